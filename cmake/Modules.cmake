@@ -1,0 +1,48 @@
+# Shared helpers so that each folder's CMakeLists.txt is one or two lines.
+
+function(halvex_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(HALVEX_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(HALVEX_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# halvex_library(<name> DEPS <targets...>): a static library of every .cpp in the
+# calling folder and its subfolders listed in SUBDIRS.
+function(halvex_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub ${ARG_SUBDIRS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  if(NOT sources)
+    set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  halvex_warnings(${name})
+endfunction()
+
+# halvex_test(<name> LIBS <targets...> [LABELS <labels...>]): one GoogleTest
+# executable of every .cpp in the calling folder, registered with CTest.
+function(halvex_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name} PRIVATE
+    HALVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    HALVEX_GAME_DIR="${HALVEX_GAME_DIR}"
+    HALVEX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  halvex_warnings(${name})
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300)
+endfunction()

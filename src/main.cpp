@@ -1,0 +1,2 @@
+// Process entry: everything happens in the shell.
+int main(int, char**) { return 0; }
