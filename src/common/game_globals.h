@@ -1,0 +1,35 @@
+#pragma once
+// Values set once at start-up and read everywhere. The shell fills them in
+// during start-up; modes read them. Kept together so that a test can set up
+// exactly the state a widget or mode needs.
+#include <string>
+
+#include "platform/os/text_list.h"
+
+struct GameGlobals {
+  // Milliseconds since the previous frame, as the engine reports it.
+  double FrameTime = 0;
+  // Render size in pixels, also as reals for shader parameters.
+  int ScreenWidth = 1024;
+  int ScreenHeight = 768;
+  float ScreenWidthF = 1024;
+  float ScreenHeightF = 768;
+  std::string ScreenMode = "normal";  // "normal" or "wide"
+  bool WideScreen = false;
+  os::TextList DisplayModeList;  // "1280x720" entries
+  os::TextList HudTexts;
+  os::TextList PauseTexts;
+  os::TextList RacePlaylist;
+  int SelectedTrack = 1;
+  int SelectedRoute = 0;
+  bool QuickRace = false;
+  double PhysicsAccumulator = 0;  // milliseconds of physics time not yet stepped
+  int MainLightId = -1;
+  // The main menu's profile-name field: while active, typed letters and digits
+  // go to ProfileNameText (see the key handler).
+  bool TextEntryActive = false;
+  std::string ProfileNameText;
+  bool ProfileNameNotice = false;
+};
+
+extern GameGlobals Globals;
