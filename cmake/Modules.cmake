@@ -1,5 +1,7 @@
 # Shared helpers so that each folder's CMakeLists.txt is one or two lines.
 
+# Warnings for every target of the game; the sanitizers for the game's own code
+# and tests (not for assetgen, a build tool whose speed matters more there).
 function(halvex_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(HALVEX_WERROR)
@@ -7,10 +9,12 @@ function(halvex_warnings target)
   endif()
 endfunction()
 
-if(HALVEX_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
-endif()
+function(halvex_sanitize target)
+  if(HALVEX_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
 
 # halvex_library(<name> DEPS <targets...>): a static library of every .cpp in the
 # calling folder and its subfolders listed in SUBDIRS.
@@ -28,6 +32,7 @@ function(halvex_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   halvex_warnings(${name})
+  halvex_sanitize(${name})
 endfunction()
 
 # halvex_test(<name> LIBS <targets...> [LABELS <labels...>]): one GoogleTest
@@ -43,6 +48,7 @@ function(halvex_test name)
     HALVEX_GAME_DIR="${HALVEX_GAME_DIR}"
     HALVEX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
   halvex_warnings(${name})
+  halvex_sanitize(${name})
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 300)
 endfunction()
