@@ -1,0 +1,109 @@
+#include "platform/app/window.h"
+
+#include <SDL.h>
+
+#include "platform/os/game_error.h"
+#include "platform/os/log.h"
+
+namespace app {
+namespace {
+
+bool g_headless = false;
+Size g_headlessDesktop{1280, 720};
+
+SDL_Window* Sdl(void* handle) { return static_cast<SDL_Window*>(handle); }
+
+}  // namespace
+
+void SetHeadless(bool headless) { g_headless = headless; }
+bool Headless() { return g_headless; }
+void SetHeadlessDesktopSize(Size size) { g_headlessDesktop = size; }
+
+bool InitVideo() {
+  if (g_headless) return true;
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+  // The game decides itself when to quit; keep SDL from turning Ctrl-C into a
+  // window close only after the handlers are ready (default behaviour is fine).
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    os::LogLine(std::string("app : no display (") + SDL_GetError() + ")");
+    return false;
+  }
+  return true;
+}
+
+Size DesktopSize() {
+  if (g_headless) return g_headlessDesktop;
+  if (!InitVideo()) return {1024, 768};
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) return {1024, 768};
+  return {mode.w, mode.h};
+}
+
+Window::Window(const std::string& title) : title_(title) {
+  if (g_headless) return;
+  if (!InitVideo()) throw GameError("Cannot open the game window: no display is available");
+  SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640,
+                                   480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (w == nullptr) throw GameError(std::string("Cannot create the game window: ") + SDL_GetError());
+  handle_ = w;
+}
+
+Window::~Window() {
+  if (handle_ != nullptr) SDL_DestroyWindow(Sdl(handle_));
+}
+
+void Window::SetTitle(const std::string& title) {
+  title_ = title;
+  if (handle_ != nullptr) SDL_SetWindowTitle(Sdl(handle_), title.c_str());
+}
+
+bool Window::Show(int width, int height, bool fullScreen) {
+  size_ = {width, height};
+  fullScreen_ = fullScreen;
+  if (handle_ == nullptr) return g_headless;
+  SDL_Window* w = Sdl(handle_);
+  SDL_SetWindowResizable(w, SDL_FALSE);
+  SDL_SetWindowSize(w, width, height);
+  SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  if (fullScreen) {
+    Size desktop = DesktopSize();
+    Uint32 flag = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (desktop.Width != width || desktop.Height != height) {
+      SDL_DisplayMode want{};
+      want.w = width;
+      want.h = height;
+      SDL_DisplayMode got{};
+      if (SDL_GetClosestDisplayMode(0, &want, &got) != nullptr && got.w == width && got.h == height) {
+        SDL_SetWindowDisplayMode(w, &got);
+        flag = SDL_WINDOW_FULLSCREEN;
+      } else {
+        os::LogLine("app : no display mode " + std::to_string(width) + "x" + std::to_string(height) +
+                    ", full screen at the desktop size");
+      }
+    }
+    if (SDL_SetWindowFullscreen(w, flag) != 0) {
+      os::LogLine(std::string("app : full screen refused (") + SDL_GetError() + ")");
+      return false;
+    }
+  }
+  SDL_ShowWindow(w);
+  // Without a window manager (a bare X server) nobody hands out the focus.
+  SDL_RaiseWindow(w);
+  SDL_SetWindowInputFocus(w);
+  return true;
+}
+
+Size Window::ClientSize() const {
+  if (handle_ == nullptr) return size_;
+  Size s;
+  SDL_GetWindowSize(Sdl(handle_), &s.Width, &s.Height);
+  return s;
+}
+
+bool Window::HasFocus() const {
+  if (handle_ == nullptr) return true;
+  return (SDL_GetWindowFlags(Sdl(handle_)) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+}  // namespace app
