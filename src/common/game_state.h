@@ -20,6 +20,9 @@ struct SchedulerState {
   bool FadingOut = false;
   bool FadeOutDone = false;
   bool FadeInDone = false;
+  // Set by LeaveCheck: the scheduler frees the current mode as soon as its
+  // frame operation returns.
+  bool ModeReleasePending = false;
 };
 
 extern SchedulerState Scheduler;
@@ -30,3 +33,9 @@ void UpdateFade(double step);
 void DrawFade();
 // StartFadeOut, NextGameState := code, LeaveRequested := true, together.
 void RequestLeave(std::uint8_t code);
+// The leave check every mode's frame runs after presenting: when a leave was
+// requested and the screen is black, GameState := NextGameState,
+// LeaveRequested := false, and the mode is released (by the scheduler, right
+// after this frame operation returns; after the check the frame touches only
+// shared state). Returns true when the hand-over happened.
+bool LeaveCheck();
