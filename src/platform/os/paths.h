@@ -15,8 +15,11 @@ const std::string& ProgramDir();
 void SetProgramDir(const std::string& dir);
 
 // Backslashes to slashes, then case-insensitive resolution of each component
-// that does not exist as written. A path that cannot be resolved comes back
-// converted but otherwise as given, so the caller's open fails normally.
+// that does not exist as written (ASCII letters only; when two entries differ
+// only in case, the one that sorts first wins). A path that cannot be resolved
+// comes back with the components that could be matched and the rest as given,
+// so the caller's open fails normally and a new file goes into the existing
+// folder. Relative paths are taken from the current folder.
 std::string GamePath(const std::string& path);
 // Forgets cached resolutions (after files were created or removed).
 void ClearPathCache();

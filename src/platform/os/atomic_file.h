@@ -1,0 +1,21 @@
+#pragma once
+// Whole-file replacement that a crash or a full disk can never leave half
+// written: the data goes to a temporary file in the same folder, is flushed to
+// disk, and only then renamed over the target. Settings, text lists and
+// profiles are all saved this way.
+#include <string>
+#include <string_view>
+
+namespace os {
+
+// Replaces (or creates) the file at path with data. The folder must exist.
+// An existing file keeps its permission bits; a symlink is followed, so the
+// file it points to is replaced and the link stays. Throws GameError naming
+// the file on any failure, and then the old file is untouched.
+void WriteFileAtomically(const std::string& path, std::string_view data);
+
+// Reads a whole file. Returns false (and leaves out empty) when it cannot be
+// opened; throws GameError naming the file when reading fails half way.
+bool ReadWholeFile(const std::string& path, std::string& out);
+
+}  // namespace os
