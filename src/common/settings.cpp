@@ -1,0 +1,209 @@
+#include "common/settings.h"
+
+#include "common/game_globals.h"
+#include "common/parsers.h"
+#include "common/unit_texts.h"
+#include "platform/app/window.h"
+#include "platform/os/game_error.h"
+#include "platform/os/ini_file.h"
+#include "platform/os/paths.h"
+
+TGameSettings Settings;
+
+namespace {
+
+constexpr const char* kSection = "setup";
+int AdapterMax = -1;
+
+void LowerToAdapter() {
+  if (AdapterMax >= 0 && Settings.Anisotropy > AdapterMax) Settings.Anisotropy = AdapterMax;
+}
+
+void ParseResolution(const std::string& where) {
+  try {
+    IntPair wh = ParseIntPair(Settings.res);
+    Settings.ResWidth = wh.First;
+    Settings.ResHeight = wh.Second;
+  } catch (const GameError& e) {
+    throw GameError(where + ": the resolution res=" + Settings.res +
+                    " is not width x height: " + e.what());
+  }
+}
+
+}  // namespace
+
+std::string SettingsFolder() {
+  return os::GamePath(os::AppDataDir() + "/VantorGames/Halvexmontera");
+}
+
+std::string ConfigIniPath() { return os::GamePath(SettingsFolder() + "/config.ini"); }
+
+std::string LocalConfigPath() { return os::GamePath(os::ProgramDir() + "localconfig.ini"); }
+
+void ReadSettings() {
+  TGameSettings s;  // the defaults
+  app::Size desktop = app::DesktopSize();
+  std::string desktopRes = std::to_string(desktop.Width) + "x" + std::to_string(desktop.Height);
+
+  os::IniFile ini(ConfigIniPath());
+  s.full_screen = ini.ReadBool(kSection, "full_screen", s.full_screen);
+  s.res = ini.ReadString(kSection, "res", desktopRes);
+  s.log = ini.ReadBool(kSection, "log", s.log);
+  s.debug = ini.ReadBool(kSection, "debug", s.debug);
+  s.gamma = ini.ReadInteger(kSection, "gamma", s.gamma);
+  s.show_fps = ini.ReadBool(kSection, "show_fps", s.show_fps);
+  s.vol_sfx = ini.ReadInteger(kSection, "vol_sfx", s.vol_sfx);
+  s.vol_menumusic = ini.ReadInteger(kSection, "vol_menumusic", s.vol_menumusic);
+  s.vol_gamemusic = ini.ReadInteger(kSection, "vol_gamemusic", s.vol_gamemusic);
+  s.Anisotropy = ini.ReadInteger(kSection, "Anisotropy", s.Anisotropy);
+  s.Antialiasing = ini.ReadInteger(kSection, "Antialiasing", s.Antialiasing);
+  s.post = ini.ReadBool(kSection, "post", s.post);
+  s.carshadow = ini.ReadBool(kSection, "carshadow", s.carshadow);
+  s.carreflex = ini.ReadBool(kSection, "carreflex", s.carreflex);
+  s.roadreflex = ini.ReadBool(kSection, "roadreflex", s.roadreflex);
+  s.mouse_orbit_sens = ini.ReadInteger(kSection, "mouse_orbit_sens", s.mouse_orbit_sens);
+  s.alwaysauto = ini.ReadBool(kSection, "alwaysauto", s.alwaysauto);
+  s.steeringsens = ini.ReadInteger(kSection, "steeringsens", s.steeringsens);
+  s.defcam = ini.ReadInteger(kSection, "defcam", s.defcam);
+  s.hudshowwheel = ini.ReadBool(kSection, "hudshowwheel", s.hudshowwheel);
+  s.hudshowbars = ini.ReadBool(kSection, "hudshowbars", s.hudshowbars);
+  s.units = ini.ReadBool(kSection, "units", s.units);
+  s.useobj = ini.ReadBool(kSection, "useobj", s.useobj);
+  s.shadowres = ini.ReadInteger(kSection, "shadowres", s.shadowres);
+  s.reflres = ini.ReadInteger(kSection, "reflres", s.reflres);
+
+  os::IniFile local(LocalConfigPath());
+  s.lang = local.ReadString(kSection, "lang", "");
+  s.font1 = local.ReadString(kSection, "font1", "");
+  s.font2 = local.ReadString(kSection, "font2", "");
+  s.font3 = local.ReadString(kSection, "font3", "");
+  s.font4 = local.ReadString(kSection, "font4", "");
+
+  // Parse before taking the record, so that a bad file leaves the settings
+  // in use untouched.
+  TGameSettings previous = Settings;
+  Settings = s;
+  try {
+    ParseResolution(ini.Path());
+  } catch (...) {
+    Settings = previous;
+    throw;
+  }
+  // The game never runs windowed at exactly the desktop size.
+  if (Settings.ResWidth == desktop.Width && Settings.ResHeight == desktop.Height &&
+      !Settings.full_screen)
+    Settings.full_screen = true;
+  LowerToAdapter();
+}
+
+void WriteSettings() {
+  os::CreateDirectories(SettingsFolder());
+  os::IniFile ini(ConfigIniPath());
+  const TGameSettings& s = Settings;
+  ini.WriteBool(kSection, "full_screen", s.full_screen);
+  ini.WriteString(kSection, "res", s.res);
+  ini.WriteInteger(kSection, "gamma", s.gamma);
+  ini.WriteBool(kSection, "show_fps", s.show_fps);
+  ini.WriteInteger(kSection, "vol_sfx", s.vol_sfx);
+  ini.WriteInteger(kSection, "vol_menumusic", s.vol_menumusic);
+  ini.WriteInteger(kSection, "vol_gamemusic", s.vol_gamemusic);
+  ini.WriteInteger(kSection, "Anisotropy", s.Anisotropy);
+  ini.WriteInteger(kSection, "Antialiasing", s.Antialiasing);
+  ini.WriteBool(kSection, "post", s.post);
+  ini.WriteBool(kSection, "carshadow", s.carshadow);
+  ini.WriteBool(kSection, "carreflex", s.carreflex);
+  ini.WriteBool(kSection, "roadreflex", s.roadreflex);
+  ini.WriteInteger(kSection, "mouse_orbit_sens", s.mouse_orbit_sens);
+  ini.WriteBool(kSection, "alwaysauto", s.alwaysauto);
+  ini.WriteInteger(kSection, "steeringsens", s.steeringsens);
+  ini.WriteInteger(kSection, "defcam", s.defcam);
+  ini.WriteBool(kSection, "hudshowwheel", s.hudshowwheel);
+  ini.WriteBool(kSection, "hudshowbars", s.hudshowbars);
+  ini.WriteBool(kSection, "useobj", s.useobj);
+  ini.WriteBool(kSection, "units", s.units);
+  ini.WriteInteger(kSection, "shadowres", s.shadowres);
+  ini.WriteInteger(kSection, "reflres", s.reflres);
+  os::ClearPathCache();
+}
+
+void ApplyAdapterAnisotropy(int adapterMax) {
+  AdapterMax = adapterMax < 0 ? 0 : adapterMax;
+  LowerToAdapter();
+}
+
+int AdapterMaxAnisotropy() { return AdapterMax; }
+
+int CycleWithin(int value, int step, int low, int high) {
+  long long next = static_cast<long long>(value) + step;  // a hand-edited value may be huge
+  return next < low || next > high ? low : static_cast<int>(next);
+}
+
+int CycleDoubling(int value, int low, int high) {
+  value = value > high ? high * 2 : value * 2;  // no overflow from a hand-edited value
+  return value < low || value > high ? low : value;
+}
+
+bool OptionNeedsRestart(SettingOption option) {
+  switch (option) {
+    case SettingOption::FullScreen:
+    case SettingOption::Resolution:
+    case SettingOption::VolSfx:
+    case SettingOption::VolMenuMusic:
+    case SettingOption::VolGameMusic:
+    case SettingOption::ShadowRes:
+    case SettingOption::ReflRes:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int FindResolutionIndex() {
+  int i = Globals.DisplayModeList.IndexOf(Settings.res);
+  return i < 0 ? 0 : i;
+}
+
+bool CycleSetting(SettingOption option, int& resolutionIndex) {
+  TGameSettings& s = Settings;
+  switch (option) {
+    case SettingOption::FullScreen: s.full_screen = !s.full_screen; break;
+    case SettingOption::Resolution: {
+      int count = static_cast<int>(Globals.DisplayModeList.Count());
+      if (count == 0) break;
+      resolutionIndex = resolutionIndex + 1 >= count || resolutionIndex < 0 ? 0 : resolutionIndex + 1;
+      s.res = Globals.DisplayModeList.Line(static_cast<std::size_t>(resolutionIndex));
+      ParseResolution("the display mode list");
+      break;
+    }
+    case SettingOption::VolSfx: s.vol_sfx = CycleWithin(s.vol_sfx, 10, 0, 100); break;
+    case SettingOption::VolMenuMusic: s.vol_menumusic = CycleWithin(s.vol_menumusic, 5, 0, 100); break;
+    case SettingOption::VolGameMusic: s.vol_gamemusic = CycleWithin(s.vol_gamemusic, 5, 0, 100); break;
+    case SettingOption::Anisotropy:
+      s.Anisotropy = CycleWithin(s.Anisotropy, 1, 0, AdapterMax < 0 ? 16 : AdapterMax);
+      break;
+    case SettingOption::Antialiasing: s.Antialiasing = CycleWithin(s.Antialiasing, 1, 2, 16); break;
+    case SettingOption::Post: s.post = !s.post; break;
+    case SettingOption::CarShadow: s.carshadow = !s.carshadow; break;
+    case SettingOption::CarReflex: s.carreflex = !s.carreflex; break;
+    case SettingOption::RoadReflex: s.roadreflex = !s.roadreflex; break;
+    case SettingOption::MouseOrbitSens: s.mouse_orbit_sens = CycleWithin(s.mouse_orbit_sens, 1, 1, 10); break;
+    case SettingOption::AlwaysAuto: s.alwaysauto = !s.alwaysauto; break;
+    case SettingOption::SteeringSens: s.steeringsens = CycleWithin(s.steeringsens, 5, 10, 80); break;
+    case SettingOption::DefCam: s.defcam = CycleWithin(s.defcam, 1, 0, 2); break;
+    case SettingOption::HudShowWheel: s.hudshowwheel = !s.hudshowwheel; break;
+    case SettingOption::HudShowBars: s.hudshowbars = !s.hudshowbars; break;
+    case SettingOption::Units:
+      s.units = !s.units;
+      try {
+        LoadUnitTexts();
+      } catch (...) {
+        s.units = !s.units;  // the units in use stay consistent with the texts shown
+        throw;
+      }
+      break;
+    case SettingOption::UseObj: s.useobj = !s.useobj; break;
+    case SettingOption::ShadowRes: s.shadowres = CycleDoubling(s.shadowres, 1024, 4096); break;
+    case SettingOption::ReflRes: s.reflres = CycleDoubling(s.reflres, 256, 1024); break;
+  }
+  return OptionNeedsRestart(option);
+}
