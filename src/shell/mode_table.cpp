@@ -1,0 +1,11 @@
+#include "shell/mode_table.h"
+
+#include "common/game_state.h"
+#include "modes/placeholder_mode.h"
+
+std::unique_ptr<ModeHandle> ConstructMode(std::uint8_t code) {
+  switch (code) {
+    default:
+      return MakeMode<TPlaceholderMode>(code);
+  }
+}

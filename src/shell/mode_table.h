@@ -1,0 +1,10 @@
+#pragma once
+// Which class each state family constructs. A family whose mode is not built
+// yet gets the placeholder screen.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "shell/mode_handle.h"
+
+std::unique_ptr<ModeHandle> ConstructMode(std::uint8_t code);
