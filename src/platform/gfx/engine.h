@@ -1,0 +1,156 @@
+#pragma once
+// The engine: display start-up, frame begin and present, frame timing,
+// screenshots, the frame record. Every other gfx object is created from it
+// (they take an Engine&) and must be destroyed before it.
+//
+// Two backends behind one surface: OpenGL 3.3 core (an SDL window with a GL
+// context) and headless (no window, no GPU: sizes and records only). The
+// backend is chosen by EngineDesc::Headless at construction.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/color.h"
+#include "platform/gfx/draw_record.h"
+
+namespace gfx {
+
+namespace detail {
+class Backend;
+class TextureStore;
+class Renderer2D;
+class FontCache;
+}  // namespace detail
+
+// Zero fields mean "default".
+struct EngineDesc {
+  bool Headless = false;
+  int Width = 0;   // render size used when the engine opens its own window
+  int Height = 0;  // (default 1024 x 768) and the headless render size
+  bool Fullscreen = false;
+  int Antialiasing = 0;  // multisample count; 0 or 1 means off
+  std::string WindowTitle = "Halvexmontera";
+  // Milliseconds every frame reports from TimeElapsed; 0 measures real time.
+  // For deterministic runs and tests.
+  double FixedFrameTimeMs = 0;
+  float Gamma = 1.0f;
+};
+
+class Engine {
+ public:
+  explicit Engine(const EngineDesc& desc = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  bool Headless() const;
+
+  // Numbered engine options. Their meaning is the engine's; values are kept
+  // so they can be read back. Options the engine gives an effect are listed
+  // in engine.cpp.
+  void SetOption(int option, double value);
+  double Option(int option) const;  // 0 when never set
+
+  // The four debug-log switches. Any switch on enables the log lines
+  // (os::SetLogEnabled); all off disables them.
+  void SetDebugMode(bool a, bool b, bool c, bool d);
+  std::array<bool, 4> DebugMode() const { return debugSwitches_; }
+  // Opens the engine log (os::OpenLog). Lines go through os::LogLine.
+  void SetLogFile(const std::string& path);
+  void LogLine(const std::string& line);
+
+  // Antialiasing is fixed when the display starts; call before Init*.
+  void SetAntialiasing(bool on, int level);
+  int Antialiasing() const { return antialiasing_; }
+
+  // Display start-up. `window` is an SDL_Window* created with SDL_WINDOW_OPENGL
+  // (app::Window::NativeHandle()); null makes the engine open its own window
+  // (see NativeWindow). Windowed rendering takes the window's client size.
+  // The boolean flags of the original calls are accepted and have no effect.
+  // Returns false (and logs why) when no display can be started.
+  bool InitWindowed(void* window, bool flag = true);
+  bool InitFullscreen(int width, int height, int bitsPerPixel, bool flagA, bool flagB, bool flagC,
+                      float gamma, void* window);
+  bool Initialised() const { return initialised_; }
+  // The SDL_Window* in use (the one handed in or the engine's own); null headless.
+  void* NativeWindow() const;
+  // Tells the engine the window's client area changed size.
+  void Resize(int width, int height);
+
+  // Render size in pixels (ScreenWidth, ScreenHeight); the third value the
+  // original returned (colour depth) is bits per pixel.
+  void GetViewport(int& width, int& height, int& bitsPerPixel) const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // Frame begin: clears colour and depth of the screen.
+  void Clear(const Color& color = kBlack);
+  // Ends the frame: draws pending 2D, the frame-rate display, shows the
+  // frame, and closes the frame record (LastFrame()).
+  void RenderToScreen();
+  void Present() { RenderToScreen(); }
+
+  // Milliseconds between the last two presents (the fixed frame time when set).
+  double TimeElapsed() const;
+  // Milliseconds since the engine was created.
+  std::uint32_t TickCount() const;
+  // Frames presented since the engine was created.
+  std::uint64_t FrameCount() const { return frameCount_; }
+  double FramesPerSecond() const { return fps_; }
+
+  // Frame-rate display in the top-left corner, drawn by RenderToScreen.
+  void ShowFPS(bool on, bool withBackground = true);
+  bool FPSShown() const { return showFps_; }
+
+  // Writes the current frame (what has been drawn since the last Clear, or
+  // the last presented frame when nothing new was drawn) as PNG, or JPEG for
+  // ".jpg"/".jpeg" (and BMP for ".bmp"). The headless backend writes the
+  // frame's recorded 2D boxes, gradients and lines over the clear colour.
+  // Throws GameError when the file cannot be written.
+  void Screenshot(const std::string& path);
+  // The same pixels, RGBA rows top to bottom.
+  std::vector<std::uint8_t> ReadScreenPixels(int& width, int& height);
+
+  // The frame being recorded (since the last present) and the last one presented.
+  DrawRecord& Record() { return current_; }
+  const DrawRecord& LastFrame() const { return last_; }
+
+  // For the other gfx objects.
+  detail::Backend& Backend() { return *backend_; }
+  detail::TextureStore& Textures() { return *textures_; }
+  detail::Renderer2D& Renderer2D() { return *renderer2d_; }
+  detail::FontCache& Fonts() { return *fonts_; }
+  // The render surface 2D and 3D drawing currently go to; empty for the screen.
+  const std::string& CurrentTarget() const { return target_; }
+  // Switches drawing to a target of the given size (empty name: the screen).
+  // Pending 2D goes out first, to the target it was drawn for.
+  void SetCurrentTarget(const std::string& name, int width, int height);
+
+ private:
+  bool FinishInit(bool ok);
+  void DrawFps();
+
+  EngineDesc desc_;
+  std::unique_ptr<detail::Backend> backend_;
+  std::unique_ptr<detail::TextureStore> textures_;
+  std::unique_ptr<detail::Renderer2D> renderer2d_;
+  std::unique_ptr<detail::FontCache> fonts_;
+  std::map<int, double> options_;
+  std::array<bool, 4> debugSwitches_{};
+  int antialiasing_ = 0;
+  bool initialised_ = false;
+  int width_ = 1024, height_ = 768, bits_ = 32;
+  bool showFps_ = false, fpsBackground_ = true;
+  std::uint64_t startNs_ = 0, lastPresentNs_ = 0, fpsWindowNs_ = 0;
+  int fpsWindowFrames_ = 0;
+  double elapsedMs_ = 0, fps_ = 0;
+  std::uint64_t frameCount_ = 0;
+  Color clearColor_ = kBlack;
+  std::string target_;
+  DrawRecord current_, last_;
+};
+
+}  // namespace gfx

@@ -1,0 +1,13 @@
+#pragma once
+// Private to platform/gfx: small OpenGL helpers (needs a current context).
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace gfx::gl {
+
+// Compiles and links; throws GameError with the driver's log, naming `what`.
+GLuint CompileShader(const std::string& what, GLenum stage, const std::string& source);
+GLuint LinkProgram(const std::string& what, const std::string& vertex, const std::string& fragment);
+
+}  // namespace gfx::gl

@@ -1,0 +1,268 @@
+#include "platform/gfx/image.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/os/game_error.h"
+
+// Static so that other libraries may carry their own copy of stb.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace gfx::detail {
+namespace {
+
+std::uint32_t ReadU32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+         (std::uint32_t(p[3]) << 24);
+}
+
+// Expands a 5:6:5 colour to 8-bit channels.
+void Unpack565(std::uint16_t c, std::uint8_t out[3]) {
+  out[0] = static_cast<std::uint8_t>(((c >> 11) & 31) * 255 / 31);
+  out[1] = static_cast<std::uint8_t>(((c >> 5) & 63) * 255 / 63);
+  out[2] = static_cast<std::uint8_t>((c & 31) * 255 / 31);
+}
+
+// One 4x4 colour block of DXT1/3/5. DXT1 blocks with c0 <= c1 have three
+// colours and transparent black (only honoured when dxt1Alpha).
+void DecodeColorBlock(const std::uint8_t* block, std::uint8_t out[16][4], bool dxt1Alpha) {
+  std::uint16_t c0 = static_cast<std::uint16_t>(block[0] | (block[1] << 8));
+  std::uint16_t c1 = static_cast<std::uint16_t>(block[2] | (block[3] << 8));
+  std::uint8_t pal[4][4];
+  Unpack565(c0, pal[0]);
+  Unpack565(c1, pal[1]);
+  pal[0][3] = pal[1][3] = 255;
+  if (c0 > c1 || !dxt1Alpha) {
+    for (int i = 0; i < 3; ++i) {
+      pal[2][i] = static_cast<std::uint8_t>((2 * pal[0][i] + pal[1][i]) / 3);
+      pal[3][i] = static_cast<std::uint8_t>((pal[0][i] + 2 * pal[1][i]) / 3);
+    }
+    pal[2][3] = pal[3][3] = 255;
+  } else {
+    for (int i = 0; i < 3; ++i) pal[2][i] = static_cast<std::uint8_t>((pal[0][i] + pal[1][i]) / 2);
+    pal[2][3] = 255;
+    pal[3][0] = pal[3][1] = pal[3][2] = pal[3][3] = 0;
+  }
+  std::uint32_t bits = ReadU32(block + 4);
+  for (int i = 0; i < 16; ++i) std::memcpy(out[i], pal[(bits >> (2 * i)) & 3], 4);
+}
+
+void DecodeAlphaDxt5(const std::uint8_t* block, std::uint8_t out[16][4]) {
+  std::uint8_t a[8];
+  a[0] = block[0];
+  a[1] = block[1];
+  if (a[0] > a[1]) {
+    for (int i = 1; i < 7; ++i) a[i + 1] = static_cast<std::uint8_t>(((7 - i) * a[0] + i * a[1]) / 7);
+  } else {
+    for (int i = 1; i < 5; ++i) a[i + 1] = static_cast<std::uint8_t>(((5 - i) * a[0] + i * a[1]) / 5);
+    a[6] = 0;
+    a[7] = 255;
+  }
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 6; ++i) bits |= std::uint64_t(block[2 + i]) << (8 * i);
+  for (int i = 0; i < 16; ++i) out[i][3] = a[(bits >> (3 * i)) & 7];
+}
+
+int MaskShift(std::uint32_t mask) {
+  if (!mask) return 0;
+  int s = 0;
+  while (!(mask & 1)) { mask >>= 1; ++s; }
+  return s;
+}
+
+std::uint8_t MaskChannel(std::uint32_t pixel, std::uint32_t mask) {
+  if (!mask) return 255;
+  std::uint32_t m = mask >> MaskShift(mask);
+  return static_cast<std::uint8_t>(((pixel & mask) >> MaskShift(mask)) * 255 / m);
+}
+
+Image DecodeDds(const std::uint8_t* data, std::size_t size, const std::string& what) {
+  if (size < 128 || ReadU32(data + 4) != 124)
+    throw GameError(what + ": DDS header is damaged");
+  const std::uint8_t* h = data + 4;
+  int height = static_cast<int>(ReadU32(h + 8));
+  int width = static_cast<int>(ReadU32(h + 12));
+  const std::uint8_t* pf = h + 72;  // DDS_PIXELFORMAT
+  std::uint32_t pfFlags = ReadU32(pf + 4);
+  std::uint32_t fourCC = ReadU32(pf + 8);
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
+    throw GameError(what + ": DDS size " + std::to_string(width) + "x" + std::to_string(height) +
+                    " is not valid");
+  Image img{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
+  const std::uint8_t* src = data + 128;
+  std::size_t avail = size - 128;
+  if (pfFlags & 0x4) {  // DDPF_FOURCC
+    int kind = 0;
+    if (fourCC == ReadU32(reinterpret_cast<const std::uint8_t*>("DXT1"))) kind = 1;
+    if (fourCC == ReadU32(reinterpret_cast<const std::uint8_t*>("DXT3"))) kind = 3;
+    if (fourCC == ReadU32(reinterpret_cast<const std::uint8_t*>("DXT5"))) kind = 5;
+    if (!kind) {
+      char cc[5] = {char(fourCC), char(fourCC >> 8), char(fourCC >> 16), char(fourCC >> 24), 0};
+      throw GameError(what + ": DDS compression '" + cc + "' is not supported (use DXT1/3/5)");
+    }
+    int bw = (width + 3) / 4, bh = (height + 3) / 4;
+    std::size_t blockSize = kind == 1 ? 8 : 16;
+    if (avail < std::size_t(bw) * bh * blockSize) throw GameError(what + ": DDS data is cut short");
+    for (int by = 0; by < bh; ++by) {
+      for (int bx = 0; bx < bw; ++bx) {
+        const std::uint8_t* block = src + (std::size_t(by) * bw + bx) * blockSize;
+        std::uint8_t px[16][4];
+        if (kind == 1) {
+          DecodeColorBlock(block, px, true);
+        } else {
+          DecodeColorBlock(block + 8, px, false);
+          if (kind == 3) {
+            for (int i = 0; i < 16; ++i) {
+              int nib = (block[i / 2] >> (4 * (i & 1))) & 15;
+              px[i][3] = static_cast<std::uint8_t>(nib * 17);
+            }
+          } else {
+            DecodeAlphaDxt5(block, px);
+          }
+        }
+        for (int i = 0; i < 16; ++i) {
+          int x = bx * 4 + (i & 3), y = by * 4 + (i >> 2);
+          if (x < width && y < height)
+            std::memcpy(&img.Rgba[(std::size_t(y) * width + x) * 4], px[i], 4);
+        }
+      }
+    }
+    return img;
+  }
+  if (pfFlags & 0x40) {  // DDPF_RGB
+    int bits = static_cast<int>(ReadU32(pf + 12));
+    std::uint32_t rm = ReadU32(pf + 16), gm = ReadU32(pf + 20), bm = ReadU32(pf + 24);
+    std::uint32_t am = (pfFlags & 0x1) ? ReadU32(pf + 28) : 0;
+    if (bits != 32 && bits != 24)
+      throw GameError(what + ": DDS with " + std::to_string(bits) +
+                      " bits per pixel is not supported (use 32 or 24)");
+    int bpp = bits / 8;
+    std::uint32_t pitch = ReadU32(h + 16);
+    std::size_t rowBytes = (ReadU32(h + 4) & 0x8) && pitch ? pitch : std::size_t(width) * bpp;
+    if (rowBytes < std::size_t(width) * bpp || avail < rowBytes * (height - 1) + std::size_t(width) * bpp)
+      throw GameError(what + ": DDS data is cut short");
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::uint8_t* p = src + y * rowBytes + std::size_t(x) * bpp;
+        std::uint32_t v = bpp == 4 ? ReadU32(p) : (std::uint32_t(p[0]) | (p[1] << 8) | (p[2] << 16));
+        std::uint8_t* o = &img.Rgba[(std::size_t(y) * width + x) * 4];
+        o[0] = MaskChannel(v, rm);
+        o[1] = MaskChannel(v, gm);
+        o[2] = MaskChannel(v, bm);
+        o[3] = am ? MaskChannel(v, am) : 255;
+      }
+    }
+    return img;
+  }
+  throw GameError(what + ": DDS pixel format is not supported (use 32-bit RGB or DXT1/3/5)");
+}
+
+std::string LowerExtension(const std::string& path) {
+  auto dot = path.find_last_of('.');
+  auto slash = path.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = path.substr(dot + 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext;
+}
+
+void AppendToVector(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+  auto* bytes = static_cast<std::uint8_t*>(data);
+  out->insert(out->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+ImageFormat SniffImageFormat(const std::uint8_t* data, std::size_t size) {
+  static const std::uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  if (size >= 8 && std::memcmp(data, png, 8) == 0) return ImageFormat::Png;
+  if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return ImageFormat::Jpeg;
+  if (size >= 4 && std::memcmp(data, "DDS ", 4) == 0) return ImageFormat::Dds;
+  return ImageFormat::Unknown;
+}
+
+Image DecodeImage(const std::uint8_t* data, std::size_t size, const std::string& what) {
+  switch (SniffImageFormat(data, size)) {
+    case ImageFormat::Dds:
+      return DecodeDds(data, size, what);
+    case ImageFormat::Png:
+    case ImageFormat::Jpeg: {
+      int w = 0, h = 0, n = 0;
+      stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
+      if (!px) throw GameError(what + ": image cannot be decoded (" + stbi_failure_reason() + ")");
+      Image img{w, h, std::vector<std::uint8_t>(px, px + std::size_t(w) * h * 4)};
+      stbi_image_free(px);
+      return img;
+    }
+    case ImageFormat::Unknown:
+      break;
+  }
+  throw GameError(what + ": not a PNG, JPEG or DDS image");
+}
+
+Image LoadImageFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw GameError(path + ": texture file cannot be opened");
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return DecodeImage(bytes.data(), bytes.size(), path);
+}
+
+Image ResizeImage(const Image& image, int width, int height) {
+  if (width <= 0 || height <= 0 || (width == image.Width && height == image.Height)) return image;
+  Image out{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
+  for (int y = 0; y < height; ++y) {
+    float sy = std::max(0.0f, (y + 0.5f) * image.Height / height - 0.5f);
+    int y0 = std::min(int(sy), image.Height - 1), y1 = std::min(y0 + 1, image.Height - 1);
+    float fy = sy - y0;
+    for (int x = 0; x < width; ++x) {
+      float sx = std::max(0.0f, (x + 0.5f) * image.Width / width - 0.5f);
+      int x0 = std::min(int(sx), image.Width - 1), x1 = std::min(x0 + 1, image.Width - 1);
+      float fx = sx - x0;
+      for (int c = 0; c < 4; ++c) {
+        auto at = [&](int px, int py) { return float(image.Rgba[(std::size_t(py) * image.Width + px) * 4 + c]); };
+        float v = (at(x0, y0) * (1 - fx) + at(x1, y0) * fx) * (1 - fy) +
+                  (at(x0, y1) * (1 - fx) + at(x1, y1) * fx) * fy;
+        out.Rgba[(std::size_t(y) * width + x) * 4 + c] = static_cast<std::uint8_t>(v + 0.5f);
+      }
+    }
+  }
+  return out;
+}
+
+void WriteImageFile(const std::string& path, int width, int height,
+                    const std::vector<std::uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 || rgba.size() < std::size_t(width) * height * 4)
+    throw GameError(path + ": no image to write");
+  std::string ext = LowerExtension(path);
+  std::vector<std::uint8_t> encoded;
+  int ok = 0;
+  if (ext == "jpg" || ext == "jpeg") {
+    // JPEG has no alpha: write RGB.
+    std::vector<std::uint8_t> rgb(std::size_t(width) * height * 3);
+    for (std::size_t i = 0, n = std::size_t(width) * height; i < n; ++i)
+      std::memcpy(&rgb[i * 3], &rgba[i * 4], 3);
+    ok = stbi_write_jpg_to_func(AppendToVector, &encoded, width, height, 3, rgb.data(), 92);
+  } else if (ext == "bmp") {
+    ok = stbi_write_bmp_to_func(AppendToVector, &encoded, width, height, 4, rgba.data());
+  } else {
+    ok = stbi_write_png_to_func(AppendToVector, &encoded, width, height, 4, rgba.data(), width * 4);
+  }
+  if (!ok) throw GameError(path + ": image cannot be encoded");
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw GameError(path + ": cannot be written");
+  out.write(reinterpret_cast<const char*>(encoded.data()), static_cast<std::streamsize>(encoded.size()));
+  if (!out) throw GameError(path + ": cannot be written");
+}
+
+}  // namespace gfx::detail

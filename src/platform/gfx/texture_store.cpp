@@ -1,0 +1,69 @@
+#include "platform/gfx/texture_store.h"
+
+#include "platform/gfx/backend.h"
+
+namespace gfx::detail {
+
+TextureStore::~TextureStore() { ReleaseAll(); }
+
+int TextureStore::Add(const std::string& name, int width, int height, std::vector<std::uint8_t> rgba) {
+  int id = nextId_++;
+  TextureEntry& e = entries_[id];
+  e.Name = name;
+  e.Width = width;
+  e.Height = height;
+  e.Rgba = std::move(rgba);
+  byName_[name] = id;
+  return id;
+}
+
+int TextureStore::Find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? -1 : it->second;
+}
+
+const TextureEntry* TextureStore::Get(int id) const {
+  auto it = entries_.find(id);
+  return it == entries_.end() ? nullptr : &it->second;
+}
+
+TextureEntry* TextureStore::GetMutable(int id) {
+  auto it = entries_.find(id);
+  return it == entries_.end() ? nullptr : &it->second;
+}
+
+void TextureStore::MarkDirty(int id) {
+  if (auto* e = GetMutable(id)) e->Dirty = true;
+}
+
+void TextureStore::Release(int id) {
+  auto it = entries_.find(id);
+  if (it == entries_.end()) return;
+  if (it->second.Handle) backend_.DeleteTexture(it->second.Handle);
+  auto byName = byName_.find(it->second.Name);
+  if (byName != byName_.end() && byName->second == id) byName_.erase(byName);
+  entries_.erase(it);
+}
+
+void TextureStore::ReleaseAll() {
+  for (auto& [id, e] : entries_)
+    if (e.Handle) backend_.DeleteTexture(e.Handle);
+  entries_.clear();
+  byName_.clear();
+}
+
+std::uint32_t TextureStore::Handle(int id) {
+  TextureEntry* e = GetMutable(id);
+  if (!e) return 0;
+  if (e->Dirty || !e->Handle) {
+    if (!e->Handle) {
+      e->Handle = backend_.CreateTexture(e->Width, e->Height, e->Rgba.data());
+    } else {
+      backend_.UpdateTexture(e->Handle, 0, 0, e->Width, e->Height, e->Rgba.data());
+    }
+    e->Dirty = false;
+  }
+  return e->Handle;
+}
+
+}  // namespace gfx::detail
