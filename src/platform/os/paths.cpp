@@ -52,64 +52,71 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
-// The entry of dir whose name equals name ignoring ASCII case. When several
-// do ("Models" and "models" side by side), the smallest name wins, so the
-// choice does not depend on the order the file system lists them in.
-bool FindNoCase(const std::string& dir, const std::string& name, std::string& found) {
+// The entries of dir whose names equal name ignoring ASCII case, sorted so
+// that the choice never depends on the order the file system lists them in.
+std::vector<std::string> FindNoCase(const std::string& dir, const std::string& name) {
+  std::vector<std::string> found;
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return false;
-  bool any = false;
+  if (d == nullptr) return found;
   while (dirent* entry = ::readdir(d)) {
-    std::string candidate = entry->d_name;
-    if (EqualNoCase(candidate, name) && (!any || candidate < found)) {
-      found = candidate;
-      any = true;
-    }
+    if (EqualNoCase(entry->d_name, name)) found.emplace_back(entry->d_name);
   }
   ::closedir(d);
-  return any;
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
-// Walks the path component by component, keeping what exists as written and
-// matching the rest case-insensitively. At the first component that matches
-// nothing it stops matching and appends the remaining components as given, and
-// returns false.
-bool Resolve(const std::string& path, std::string& out) {
-  out.clear();
-  size_t pos = 0;
-  if (!path.empty() && path[0] == '/') {
-    out = "/";
-    pos = 1;
+std::string Join(const std::string& dir, const std::string& part) {
+  if (dir.empty()) return part;
+  return dir.back() == '/' ? dir + part : dir + "/" + part;
+}
+
+// Matches parts[index...] below dir (already resolved), keeping what exists as
+// written and matching the rest case-insensitively. Where two spellings sit
+// side by side ("Models" and "models") each is tried, so a file is found in
+// whichever holds it. On failure out holds the best partial match (first
+// spelling at each level) with the unmatched components as given.
+bool ResolveFrom(const std::string& dir, const std::vector<std::string>& parts, size_t index, std::string& out) {
+  if (index == parts.size()) {
+    out = dir;
+    return true;
   }
-  bool matching = true;
-  auto append = [&out](const std::string& part) {
-    if (!out.empty() && out.back() != '/') out += '/';
-    out += part;
-  };
+  const std::string& part = parts[index];
+  std::string exact = Join(dir, part);
+  std::vector<std::string> tries;
+  if (part == "." || part == ".." || Exists(exact)) tries.push_back(part);
+  for (std::string& candidate : FindNoCase(dir, part)) {
+    if (candidate != part) tries.push_back(std::move(candidate));
+  }
+  std::string partial;
+  for (const std::string& name : tries) {
+    std::string attempt;
+    if (ResolveFrom(Join(dir, name), parts, index + 1, attempt)) {
+      out = attempt;
+      return true;
+    }
+    if (partial.empty()) partial = attempt;
+  }
+  if (tries.empty()) {
+    partial = exact;
+    for (size_t i = index + 1; i < parts.size(); ++i) partial = Join(partial, parts[i]);
+  }
+  out = partial;
+  return false;
+}
+
+bool Resolve(const std::string& path, std::string& out) {
+  std::vector<std::string> parts;
+  size_t pos = 0;
   while (pos < path.size()) {
     size_t end = path.find('/', pos);
     if (end == std::string::npos) end = path.size();
-    std::string part = path.substr(pos, end - pos);
+    if (end > pos) parts.push_back(path.substr(pos, end - pos));
     pos = end + 1;
-    if (part.empty()) continue;
-    if (!matching) {
-      append(part);
-      continue;
-    }
-    std::string dir = out;
-    append(part);
-    if (part == "." || part == ".." || Exists(out)) continue;
-    std::string found;
-    out = dir;
-    if (FindNoCase(dir, part, found)) {
-      append(found);
-    } else {
-      append(part);
-      matching = false;
-    }
   }
+  bool matched = ResolveFrom(!path.empty() && path[0] == '/' ? "/" : "", parts, 0, out);
   if (path.size() > 1 && path.back() == '/' && !out.empty() && out.back() != '/') out += '/';
-  return matching;
+  return matched;
 }
 
 std::string HomeDir() {

@@ -15,8 +15,9 @@ const std::string& ProgramDir();
 void SetProgramDir(const std::string& dir);
 
 // Backslashes to slashes, then case-insensitive resolution of each component
-// that does not exist as written (ASCII letters only; when two entries differ
-// only in case, the one that sorts first wins). A path that cannot be resolved
+// that does not exist as written (ASCII letters only). Where two entries
+// differ only in case ("Models" and "models" side by side) both are searched,
+// and when both hold the file the one that sorts first wins. A path that cannot be resolved
 // comes back with the components that could be matched and the rest as given,
 // so the caller's open fails normally and a new file goes into the existing
 // folder. Relative paths are taken from the current folder.
