@@ -5,6 +5,11 @@
 #include <locale.h>
 #include <numbers>
 
+#include "common/game_state.h"
+#include "platform/os/file_list.h"
+#include "platform/os/log.h"
+#include "platform/os/restart.h"
+
 double ClampReal(double high, double low, double v) {
   if (v < low) v = low;
   if (v > high) v = high;
@@ -138,4 +143,19 @@ std::string DateTimeText(bool fileForm, std::time_t when) {
   char time[32];
   std::strftime(time, sizeof time, fileForm ? "%H-%M-%S" : "%H:%M:%S", &local);
   return dateText + (fileForm ? "_" : " ") + time;
+}
+
+bool RestartProgram() {
+  std::string error;
+  if (!os::RestartProgram({"nointro"}, &error)) {
+    os::LogLine("RestartProgram : " + error);
+    return false;
+  }
+  Scheduler.GameState = StateCode::Quit;
+  return true;
+}
+
+void ListFiles(const std::string& pattern, os::TextList& list, bool clear) {
+  if (clear) list.Clear();
+  for (std::string& name : os::ListFiles(pattern)) list.Add(std::move(name));
 }

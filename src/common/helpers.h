@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/os/text_list.h"
+
 inline bool InRange(int v, int low, int high) { return low <= v && v <= high; }
 inline bool InRange(double v, double low, double high) { return low <= v && v <= high; }
 // v raised to low and lowered to high (the argument order is high first).
@@ -40,3 +42,12 @@ void ApproachAngle(float& angle, double target, double rateUp, double rateDown, 
 // form: "-" in both and "_" between (screenshot names), safe in a file name.
 std::string DateTimeText(bool fileForm);
 std::string DateTimeText(bool fileForm, std::time_t when);
+
+// Starts the game's own executable again with "nointro" and asks this one to
+// end (GameState 255, so the window closes on the next idle call). When the
+// new process cannot be started the reason goes to the log, nothing is ended
+// and the result is false: the caller carries on.
+bool RestartProgram();
+// Adds the names (without folder) of the files matching a wildcard pattern
+// such as "data\engine\*.*", after clearing the list when asked.
+void ListFiles(const std::string& pattern, os::TextList& list, bool clear);
