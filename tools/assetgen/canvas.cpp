@@ -139,7 +139,7 @@ void GlossyPanel(cairo_t* cr, double x, double y, double w, double h, double r,
   // Gloss: a soft light band over the upper half, the way lacquer catches light.
   RoundedRect(cr, x + w * 0.04, y + h * 0.03, w * 0.92, h * 0.45, r * 0.8);
   SetLinear(cr, 0, y, 0, y + h * 0.5,
-            {{0, {1, 1, 1, 0.22}}, {0.6, {1, 1, 1, 0.05}}, {1, {1, 1, 0.0}}});
+            {{0, {1, 1, 1, 0.22}}, {0.6, {1, 1, 1, 0.05}}, {1, {1, 1, 1, 0.0}}});
   cairo_fill(cr);
   // Accent line along the bottom edge.
   if (accentAlpha > 0) {
