@@ -7,11 +7,14 @@
 
 namespace os {
 
-// Opens (truncating) the log file. Until this is called, lines are dropped.
-// Where the folder is not writable, the caller passes a path from WriteDir().
+// Opens (truncating) the log file; the path goes through GamePath. Until this
+// is called, lines are dropped. Where the folder is not writable, the caller
+// passes a path from WriteDir(); a log that cannot be opened is reported once
+// on stderr and the game runs on without one (nothing is thrown).
 void OpenLog(const std::string& path);
 void CloseLog();
-// Lines are written only while enabled (the `log` setting turns it on).
+// Lines are written only while enabled (the `log` setting turns it on); off
+// until switched on. A crash report goes to an open log even when off.
 void SetLogEnabled(bool enabled);
 bool LogEnabled();
 // Appends one line and flushes it. Safe to call before OpenLog (dropped).

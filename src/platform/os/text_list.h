@@ -1,7 +1,9 @@
 #pragma once
 // A list of text lines as the game's data files hold them: every line is kept,
-// empty ones too; the line break may be CR LF or LF; a trailing empty line (a
-// file ending in two line breaks) is kept as an entry.
+// empty ones too; the line break may be CR LF, LF or a lone CR; a trailing
+// empty line (a file ending in two line breaks) is kept as an entry. Text is
+// kept byte for byte (UTF-8 as it stands), except that a UTF-8 byte order
+// mark at the start is dropped. Loading goes through GamePath.
 #include <cstddef>
 #include <string>
 #include <vector>
