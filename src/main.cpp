@@ -1,2 +1,4 @@
 // Process entry: everything happens in the shell.
-int main(int, char**) { return 0; }
+#include "shell/main_window.h"
+
+int main(int argc, char** argv) { return RunProgram(argc, argv); }

@@ -9,7 +9,7 @@ namespace app {
 namespace {
 
 bool g_headless = false;
-Size g_headlessDesktop{1280, 720};
+Size g_headlessDesktop{1920, 1080};
 
 SDL_Window* Sdl(void* handle) { return static_cast<SDL_Window*>(handle); }
 

@@ -14,7 +14,8 @@ struct Size {
 // Headless runs never touch SDL video. Set once, before anything else here.
 void SetHeadless(bool headless);
 bool Headless();
-// What DesktopSize reports in headless runs (default 1280 x 720).
+// What DesktopSize reports in headless runs (default 1920 x 1080, the
+// headless adapter's desktop).
 void SetHeadlessDesktopSize(Size size);
 
 // Initialises SDL video and events on first use; false (with the reason in

@@ -1,0 +1,339 @@
+#include "shell/main_window.h"
+
+#include <charconv>
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <iostream>
+
+#include "common/engine_objects.h"
+#include "common/game_globals.h"
+#include "common/game_state.h"
+#include "common/lang_texts.h"
+#include "common/random.h"
+#include "common/settings.h"
+#include "common/ui_sounds.h"
+#include "common/unit_texts.h"
+#include "platform/gfx/device_info.h"
+#include "platform/gfx/engine.h"
+#include "platform/gfx/screen2d.h"
+#include "platform/gfx/text2d.h"
+#include "platform/gfx/texture_factory.h"
+#include "platform/input/input_engine.h"
+#include "platform/os/crash_handler.h"
+#include "platform/os/game_error.h"
+#include "platform/os/instance_lock.h"
+#include "platform/os/log.h"
+#include "platform/os/message_box.h"
+#include "platform/os/paths.h"
+#include "shell/mode_table.h"
+#include "shell/startup_rules.h"
+#include "shell/startup_stages.h"
+#include "shell/test_harness.h"
+#include "shell/test_settings.h"
+
+namespace {
+
+constexpr const char* kTitle = "Halvexmontera";
+
+// Reals in the log as the shortest text that reads back the same ("3", "1.5").
+std::string RealText(double v) {
+  char buf[64];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, p) : std::to_string(v);
+}
+
+void Log(const std::string& line) { os::LogLine(line); }
+
+// Thrown to stop start-up after a failure that has already been shown.
+struct StartupStopped {};
+
+}  // namespace
+
+TfrmMain::TfrmMain(std::string firstParameter)
+    : firstParameter_(std::move(firstParameter)),
+      scheduler_(ConstructMode, [](const std::string& message) { os::ShowError("Error", message); }) {}
+
+TfrmMain::~TfrmMain() {
+  if (created_ && !closed_) FormClose();
+  scheduler_.ReleaseMode();
+  TV = EngineObjects{};
+  os::SetMessageBoxParent(nullptr);
+}
+
+bool TfrmMain::FormCreate() {
+  try {
+    // 1. Start state, frame time, and "." as the decimal separator before any
+    // file is read.
+    Scheduler.GameState = StartStateFromArgument(firstParameter_);
+    if (Testing.StartState) Scheduler.GameState = static_cast<std::uint8_t>(*Testing.StartState);
+    Globals.FrameTime = 0;
+    std::setlocale(LC_NUMERIC, "C");
+    // 2. ProgramDir is the executable's folder (os::ProgramDir).
+    // 3. Settings and unit texts; 4. the start-up text lists.
+    ReadSettings();
+    LoadUnitTexts();
+    LoadStartupTexts();
+    // 5.
+    Globals.SelectedTrack = 1;
+    Globals.SelectedRoute = 0;
+    Globals.QuickRace = false;
+    Globals.PhysicsAccumulator = 0;
+
+    // 6. Device information for adapter 0.
+    deviceInfo_ = std::make_unique<gfx::DeviceInfo>();
+    deviceInfo_->Init(0, Testing.Headless);
+    TV.DeviceInfo = deviceInfo_.get();
+
+    // The render size: the resolution setting; headless or windowed runs may
+    // be given another size for tests and tools.
+    int width = Settings.ResWidth, height = Settings.ResHeight;
+    const bool fullScreen = Settings.full_screen && !Testing.Headless;
+    if (!fullScreen) {
+      if (Testing.Width) width = *Testing.Width;
+      if (Testing.Height) height = *Testing.Height;
+    }
+
+    // 7. The engine, its log and antialiasing.
+    gfx::EngineDesc desc;
+    desc.Headless = Testing.Headless;
+    desc.Width = width;
+    desc.Height = height;
+    desc.Fullscreen = fullScreen;
+    desc.Antialiasing = Settings.Antialiasing;
+    desc.WindowTitle = kTitle;
+    desc.FixedFrameTimeMs = Testing.FixedFrameMs;
+    desc.Gamma = static_cast<float>(Settings.gamma);
+    engine_ = std::make_unique<gfx::Engine>(desc);
+    TV.Engine = engine_.get();
+    engine_->SetOption(2, 0.5);
+    engine_->SetDebugMode(true, true, true, true);
+    engine_->SetLogFile(os::WriteDir() + "debugfile.txt");
+    engine_->SetOption(3, 0);
+    engine_->SetAntialiasing(true, Settings.Antialiasing);
+
+    // 8. Anisotropy no higher than the adapter offers.
+    ApplyAdapterAnisotropy(deviceInfo_->MaxAnisotropy());
+
+    // 9. The window, with the application title.
+    window_ = std::make_unique<app::Window>(kTitle);
+    os::SetMessageBoxParent(window_->NativeHandle());
+
+    // 10. Display start-up.
+    bool ok = false;
+    if (fullScreen) {
+      ok = window_->Show(width, height, true) &&
+           engine_->InitFullscreen(width, height, 32, true, true, false,
+                                   static_cast<float>(Settings.gamma), window_->NativeHandle());
+    } else {
+      ok = window_->Show(width, height, false) && engine_->InitWindowed(window_->NativeHandle(), true);
+      engine_->SetOption(4, 1);
+    }
+    if (!ok) {
+      os::ShowError("Error", "Graphic Mode Initialize Error");
+      // Nothing can be drawn without a display: stop here rather than run
+      // the remaining steps against an engine that has none.
+      throw StartupStopped{};
+    }
+
+    // 11. Random generators: the platform's from the clock, the game's from
+    // the tick count (or the seed a test asks for).
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    SeedRandom(Testing.Seed ? *Testing.Seed : engine_->TickCount());
+
+    // 12. The adapter in the log.
+    LogDeviceInfo();
+
+    // 13. The resolution list.
+    std::vector<gfx::DisplayMode> modes;
+    for (int i = 0; i < deviceInfo_->DisplayModeCount(); ++i) modes.push_back(deviceInfo_->GetDisplayMode(i));
+    Globals.DisplayModeList.Clear();
+    for (std::string& key : BuildDisplayModeList(modes)) {
+      Log(key);
+      Globals.DisplayModeList.Add(std::move(key));
+    }
+
+    // 14. From here on the log follows the setting.
+    engine_->SetDebugMode(Settings.log, Settings.log, Settings.log, Settings.log);
+
+    // 15. The render size, 16. wide screen or not.
+    int bits = 0;
+    engine_->GetViewport(Globals.ScreenWidth, Globals.ScreenHeight, bits);
+    Log("xs/ys " + std::to_string(Globals.ScreenWidth) + " x " + std::to_string(Globals.ScreenHeight));
+    Globals.ScreenWidthF = static_cast<float>(Globals.ScreenWidth);
+    Globals.ScreenHeightF = static_cast<float>(Globals.ScreenHeight);
+    Globals.WideScreen = IsWideScreen(Globals.ScreenWidth, Globals.ScreenHeight);
+    Globals.ScreenMode = Globals.WideScreen ? "wide" : "normal";
+    Log("Screen Mode : " + Globals.ScreenMode);
+
+    // 17. Engine options and the frame-rate display.
+    engine_->SetOption(5, 1);
+    engine_->ShowFPS(Settings.show_fps, true);
+    engine_->SetOption(6, 0);
+
+    // 18. 2D drawing and text; 19. the eight fonts.
+    screen2d_ = std::make_unique<gfx::Screen2D>(*engine_);
+    text2d_ = std::make_unique<gfx::Text2D>(*engine_);
+    TV.Screen2D = screen2d_.get();
+    TV.Text2D = text2d_.get();
+    CreateFonts();
+
+    // 20. Scene and cameras, textures, render resources part one, physics,
+    // input.
+    CreateCameras();
+    textureFactory_ = std::make_unique<gfx::TextureFactory>(*engine_);
+    TV.TextureFactory = textureFactory_.get();
+    textureFactory_->SetOption(1);
+    SetUpRenderResourcesPartOne();
+    InitPhysics();
+    input_ = std::make_unique<input::InputEngine>();
+    input_->Initialize(true, true);
+    input_->SetOption(1.0);
+    input_->AttachWindow(window_->NativeHandle() != nullptr ? window_.get() : nullptr);
+    input_->SetRenderSize(Globals.ScreenWidth, Globals.ScreenHeight);
+    TV.Input = input_.get();
+
+    // 21, 22. Particle system and fog; 23. render resources parts two and
+    // three; 24, 25. the main light and the scene's options.
+    SetUpSceneObjects();
+    SetUpRenderResourcesPartsTwoAndThree();
+    SetUpLightAndScene();
+
+    // 26. The sound manager.
+    CreateSoundManager();
+
+    // What tests and tools asked for.
+    harness_ = std::make_unique<TestHarness>(Testing);
+
+    // 27. The idle handler runs from now on.
+    created_ = true;
+    return true;
+  } catch (const StartupStopped&) {
+    return false;
+  } catch (const std::exception& e) {
+    Log(std::string("start-up failed : ") + e.what());
+    os::ShowError("Error", e.what());
+    return false;
+  }
+}
+
+void TfrmMain::LogDeviceInfo() {
+  const gfx::DeviceInfo& d = *deviceInfo_;
+  Log("Inicjacja");
+  Log("DevInfo.GetAdapterName " + d.AdapterName());
+  Log("DevInfo.GetDriverName " + d.DriverName());
+  Log("DevInfo.GetAdapterCount " + std::to_string(d.AdapterCount()));
+  Log("DevInfo.GetAdapterID " + std::to_string(d.AdapterId()));
+  Log("DevInfo.GetMaxAnisotropy " + std::to_string(d.MaxAnisotropy()));
+  Log("DevInfo.GetMaxMRTCount " + std::to_string(d.MaxMRTCount()));
+  Log("DevInfo.GetDisplayModeCount " + std::to_string(d.DisplayModeCount()));
+  Log("DevInfo.GetMaxPixelShaderVersion " + RealText(d.MaxPixelShaderVersion()));
+  Log("DevInfo.GetMaxVertexShaderVersion " + RealText(d.MaxVertexShaderVersion()));
+  gfx::DisplayMode m = d.CurrentMode();
+  Log("current : " + std::to_string(m.Width) + "x" + std::to_string(m.Height) + " " +
+      std::to_string(m.BitsPerPixel));
+}
+
+void TfrmMain::CreateFonts() {
+  const std::string* faces[] = {&Settings.font1, &Settings.font2, &Settings.font3, &Settings.font4};
+  for (const ScreenFont& f : ScreenFonts()) {
+    text2d_->CreateFont(f.Name, *faces[f.Face - 1], ScreenFontSize(Globals.ScreenWidth, f), f.Bold,
+                        f.Underline, f.Italic, f.International, f.ClearType);
+  }
+}
+
+void TfrmMain::Run() {
+  if (!created_) return;
+  app::LoopHandlers handlers;
+  handlers.Idle = [this](bool& done) { OnIdle(done); };
+  handlers.KeyDown = [this](app::KeyEvent& key) { FormKeyDown(key); };
+  handlers.Close = [this] { FormClose(); };
+  app::RunMessageLoop(*window_, handlers);
+}
+
+void TfrmMain::OnIdle(bool& done) {
+  // In the background the game waits for the next event and does not advance.
+  if (!window_->HasFocus()) return;
+  done = false;
+  if (Testing.ExitAfterFrames && *Testing.ExitAfterFrames == 0) {
+    window_->Close();
+    return;
+  }
+  if (harness_) harness_->BeforeFrame(frame_, [this](app::KeyEvent& key) { FormKeyDown(key); });
+  const bool open = scheduler_.Step(engine_->TimeElapsed());
+  const bool more = harness_ ? harness_->AfterFrame(frame_) : true;
+  ++frame_;
+  if (!open || !more) window_->Close();
+}
+
+void TfrmMain::FormKeyDown(app::KeyEvent& key) {
+  // Alt combinations belong to the debug build of the game's habits.
+  if (!Settings.debug && key.Alt) {
+    key.Key = 0;
+    key.VirtualKey = 0;
+  }
+  if (Globals.TextEntryActive) {
+    if (TypeProfileNameKey(key.VirtualKey, Globals.ProfileNameText, Globals.ProfileNameNotice)) {
+      PlayUiSound("key.ogg");
+    }
+  }
+}
+
+void TfrmMain::FormClose() {
+  if (closed_) return;
+  closed_ = true;
+  Log("quitin");
+  // A mode still alive (the window closed by the user) goes first: its
+  // destructor unloads what it holds through the objects freed below.
+  scheduler_.ReleaseMode();
+  Globals.HudTexts.Clear();
+  Globals.DisplayModeList.Clear();
+  FreeSoundManager();
+  if (textureFactory_) textureFactory_->Release(-1);
+  TV.TextureFactory = nullptr;
+  textureFactory_.reset();
+  FreeSceneObjects();
+  FreeCameras();
+  TV.DeviceInfo = nullptr;
+  deviceInfo_.reset();
+  TV.Input = nullptr;
+  input_.reset();
+  CleanUpPhysics();
+  Log("quitin : done");
+  TV.Text2D = nullptr;
+  TV.Screen2D = nullptr;
+  text2d_.reset();
+  screen2d_.reset();
+  TV.Engine = nullptr;
+  engine_.reset();
+}
+
+int RunProgram(int argc, char** argv) {
+  os::InstallCrashHandler();
+  try {
+    Testing = ReadTestSettingsFromEnvironment();
+  } catch (const GameError& e) {
+    std::cerr << "halvexmontera: " << e.what() << '\n';
+    return 2;
+  }
+  app::SetHeadless(Testing.Headless);
+  if (Testing.Headless) {
+    os::SetMessageBoxHeadless(true);
+    // Silent audio: OpenAL Soft's null output.
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    if (Testing.Width && Testing.Height) app::SetHeadlessDesktopSize({*Testing.Width, *Testing.Height});
+  }
+
+  os::InstanceLock lock("VantorGame_Halvexmontera");
+  if (!lock.Acquired()) {
+    if (!lock.ErrorText().empty()) std::cerr << "halvexmontera: " << lock.ErrorText() << '\n';
+    os::ShowError("Error", "This game is running already!");
+    return 1;
+  }
+
+  TfrmMain form(argc > 1 && argv[1] != nullptr ? argv[1] : "");
+  if (!form.FormCreate()) return 1;
+  form.Run();
+  return 0;
+}

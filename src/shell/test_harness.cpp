@@ -1,0 +1,59 @@
+#include "shell/test_harness.h"
+
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "common/engine_objects.h"
+#include "common/game_state.h"
+#include "common/state_dump.h"
+#include "platform/gfx/engine.h"
+#include "platform/input/input_engine.h"
+#include "platform/os/game_error.h"
+#include "platform/os/log.h"
+
+TestHarness::TestHarness(const TestSettings& settings) : settings_(settings) {
+  if (!settings.InputScript.empty()) {
+    script_ = std::make_unique<InputScriptPlayer>(LoadInputScript(settings.InputScript));
+  }
+  if (!settings.StateDump.empty()) {
+    dump_.open(settings.StateDump, std::ios::binary | std::ios::trunc);
+    if (!dump_) throw GameError("Cannot write the state dump " + settings.StateDump);
+  }
+}
+
+void TestHarness::BeforeFrame(long long frame, const std::function<void(app::KeyEvent&)>& keyDown) {
+  if (script_ && TV.Input != nullptr) script_->Play(frame, *TV.Input, keyDown);
+}
+
+bool TestHarness::AfterFrame(long long frame) {
+  if (dump_.is_open()) {
+    // One line per frame, flushed, so a run that dies still leaves its trail.
+    dump_ << StateDumpLine(frame) << '\n';
+    dump_.flush();
+  }
+  for (const ScreenshotRequest& s : settings_.Screenshots) {
+    if (s.Frame != frame || TV.Engine == nullptr) continue;
+    try {
+      TV.Engine->Screenshot(s.Path);
+    } catch (const GameError& e) {
+      os::LogLine(e.what());
+      std::cerr << "halvexmontera: " << e.what() << '\n';
+    }
+  }
+  return !(settings_.ExitAfterFrames && frame + 1 >= *settings_.ExitAfterFrames);
+}
+
+std::string StateDumpLine(long long frame) {
+  nlohmann::ordered_json line;
+  line["frame"] = frame;
+  line["GameState"] = Scheduler.GameState;
+  line["NextGameState"] = Scheduler.NextGameState;
+  line["FadeAlpha"] = Scheduler.FadeAlpha;
+  int x = 0, y = 0;
+  if (TV.Input != nullptr) TV.Input->GetAbsMouseState(x, y);
+  line["MouseX"] = x;
+  line["MouseY"] = y;
+  AppendStateDumpFields(line);
+  return line.dump();
+}
