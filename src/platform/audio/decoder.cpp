@@ -1,0 +1,132 @@
+#include "platform/audio/decoder.h"
+
+#include <sndfile.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "platform/audio/audio_types.h"
+
+namespace audio {
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int OutputChannels(int fileChannels, Layout layout) {
+  if (layout == Layout::Mono) return 1;
+  return fileChannels >= 2 ? 2 : 1;
+}
+
+// Converts `frames` frames of `inChannels` interleaved samples to the output
+// layout. Averaging is done in 32 bits so a full-scale stereo file does not
+// wrap when folded to mono.
+void Remix(const std::int16_t* in, int inChannels, std::int16_t* out, int outChannels,
+           std::size_t frames) {
+  if (inChannels == outChannels) {
+    std::copy(in, in + frames * inChannels, out);
+    return;
+  }
+  for (std::size_t f = 0; f < frames; ++f) {
+    const std::int16_t* frame = in + f * inChannels;
+    if (outChannels == 1) {
+      int sum = 0;
+      for (int c = 0; c < inChannels; ++c) sum += frame[c];
+      out[f] = static_cast<std::int16_t>(sum / inChannels);
+    } else {  // stereo from the first two channels of a wider file
+      out[f * 2] = frame[0];
+      out[f * 2 + 1] = frame[1];
+    }
+  }
+}
+
+SNDFILE* OpenFile(const std::string& path, SF_INFO& info, int& result) {
+  if (!IsRegularFile(path)) {
+    result = kErrFileNotFound;
+    return nullptr;
+  }
+  info = SF_INFO{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file || info.channels < 1 || info.samplerate < 1) {
+    if (file) sf_close(file);
+    result = kErrBadFile;
+    return nullptr;
+  }
+  // Float data (Vorbis, MP3, float WAV) is scaled to the full 16-bit range
+  // with clipping, instead of wrapping on overshoot.
+  sf_command(file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+  result = kOk;
+  return file;
+}
+
+}  // namespace
+
+int ProbeFile(const std::string& path, int& rate, int& channels) {
+  SF_INFO info;
+  int result = kOk;
+  SNDFILE* file = OpenFile(path, info, result);
+  if (!file) return result;
+  rate = info.samplerate;
+  channels = info.channels;
+  sf_close(file);
+  return kOk;
+}
+
+int DecodeFile(const std::string& path, Layout layout, Pcm& out) {
+  std::unique_ptr<StreamReader> reader;
+  int result = StreamReader::Open(path, layout, reader);
+  if (result != kOk) return result;
+  out = Pcm{};
+  out.Rate = reader->Rate();
+  out.Channels = reader->Channels();
+  constexpr std::size_t kChunk = 16384;
+  for (;;) {
+    std::size_t at = out.Samples.size();
+    out.Samples.resize(at + kChunk * out.Channels);
+    std::size_t got = reader->Read(out.Samples.data() + at, kChunk);
+    out.Samples.resize(at + got * out.Channels);
+    if (got == 0) break;
+  }
+  if (out.Samples.empty()) return kErrBadFile;
+  return kOk;
+}
+
+int StreamReader::Open(const std::string& path, Layout layout,
+                       std::unique_ptr<StreamReader>& out) {
+  SF_INFO info;
+  int result = kOk;
+  SNDFILE* file = OpenFile(path, info, result);
+  if (!file) return result;
+  std::unique_ptr<StreamReader> reader(new StreamReader());
+  reader->file_ = file;
+  reader->rate_ = info.samplerate;
+  reader->fileChannels_ = info.channels;
+  reader->outChannels_ = OutputChannels(info.channels, layout);
+  out = std::move(reader);
+  return kOk;
+}
+
+StreamReader::~StreamReader() {
+  if (file_) sf_close(static_cast<SNDFILE*>(file_));
+}
+
+std::size_t StreamReader::Read(std::int16_t* dst, std::size_t frames) {
+  auto* file = static_cast<SNDFILE*>(file_);
+  if (fileChannels_ == outChannels_) {
+    sf_count_t got = sf_readf_short(file, dst, static_cast<sf_count_t>(frames));
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+  }
+  scratch_.resize(frames * fileChannels_);
+  sf_count_t got = sf_readf_short(file, scratch_.data(), static_cast<sf_count_t>(frames));
+  if (got <= 0) return 0;
+  Remix(scratch_.data(), fileChannels_, dst, outChannels_, static_cast<std::size_t>(got));
+  return static_cast<std::size_t>(got);
+}
+
+bool StreamReader::Rewind() {
+  return sf_seek(static_cast<SNDFILE*>(file_), 0, SEEK_SET) == 0;
+}
+
+}  // namespace audio

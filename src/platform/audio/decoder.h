@@ -1,0 +1,57 @@
+#pragma once
+// Decoding of sound files (OGG Vorbis, WAV, MP3 and whatever else libsndfile
+// reads; the format is recognised by content, not by extension) into 16-bit
+// interleaved PCM, either whole or piece by piece for streaming.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace audio {
+
+// Output layout: the file's own (mono stays mono, two or more channels give
+// stereo from the first two), or mono (all channels averaged), which is what
+// a positional sound needs to be placed in space.
+enum class Layout { AsFile, Mono };
+
+struct Pcm {
+  int Rate = 0;
+  int Channels = 0;  // 1 or 2
+  std::vector<std::int16_t> Samples;  // interleaved
+  std::size_t Frames() const { return Channels ? Samples.size() / Channels : 0; }
+};
+
+// Reads the whole file. Returns kOk, kErrFileNotFound or kErrBadFile (not
+// audio, or no frames at all).
+int DecodeFile(const std::string& path, Layout layout, Pcm& out);
+
+// Sound-file header only: rate and channel count. Same results as DecodeFile.
+int ProbeFile(const std::string& path, int& rate, int& channels);
+
+class StreamReader {
+ public:
+  // Opens the file for reading from the start; same results as DecodeFile.
+  static int Open(const std::string& path, Layout layout, std::unique_ptr<StreamReader>& out);
+  ~StreamReader();
+  StreamReader(const StreamReader&) = delete;
+  StreamReader& operator=(const StreamReader&) = delete;
+
+  int Rate() const { return rate_; }
+  int Channels() const { return outChannels_; }
+  // Decodes up to `frames` frames into dst (Channels() samples per frame).
+  // Returns the number decoded; 0 at the end of the file.
+  std::size_t Read(std::int16_t* dst, std::size_t frames);
+  // Back to the first frame (for looping). False when the file cannot seek.
+  bool Rewind();
+
+ private:
+  StreamReader() = default;
+  void* file_ = nullptr;  // SNDFILE*
+  int rate_ = 0;
+  int fileChannels_ = 0;
+  int outChannels_ = 0;
+  std::vector<std::int16_t> scratch_;  // file-layout frames before remixing
+};
+
+}  // namespace audio

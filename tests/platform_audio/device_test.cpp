@@ -1,0 +1,305 @@
+// The audio library on OpenAL Soft's silent output: loading, playing to the
+// end, looping, streaming, stopping, pausing, channel take-over and the
+// checks on what the caller hands in.
+#include "platform/audio/device.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/audio/decoder.h"
+#include "platform_audio/sound_files.h"
+
+using namespace audio;
+using soundtest::FileKind;
+using soundtest::WriteTone;
+
+namespace {
+
+class AudioDeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DeviceDesc desc;
+    desc.OutputKind = Output::Null;
+    desc.StreamAheadSeconds = 0.2;
+    ASSERT_EQ(device.Init(desc), kOk);
+  }
+  std::string Tone(const std::string& name, FileKind kind, double seconds, int rate = 22050,
+                   int channels = 1) {
+    std::string path = dir / name;
+    EXPECT_TRUE(WriteTone(path, kind, seconds, rate, channels)) << path;
+    return path;
+  }
+  bool WaitStatus(int channel, int status) {
+    return soundtest::WaitFor([&] { return device.ChannelStatus(channel) == status; },
+                              [&] { device.Update(); });
+  }
+
+  soundtest::TempDir dir;
+  Device device;
+};
+
+TEST_F(AudioDeviceTest, OutputIsTheSilentOne) {
+  EXPECT_TRUE(device.Valid());
+  EXPECT_TRUE(device.OutputName() == "null" || device.OutputName() == "loopback")
+      << device.OutputName();
+  EXPECT_EQ(device.Init(), kErrAlreadyInitialised);
+}
+
+TEST_F(AudioDeviceTest, LoadsEveryFormatInMemoryAndStreamed) {
+  struct Case {
+    const char* name;
+    FileKind kind;
+    int rate, channels;
+  };
+  const Case cases[] = {
+      {"mono.wav", FileKind::Wav, 22050, 1},
+      {"stereo.wav", FileKind::Wav, 44100, 2},
+      {"tone.ogg", FileKind::Ogg, 44100, 2},
+      {"tone.mp3", FileKind::Mp3, 44100, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = Tone(c.name, c.kind, 0.2, c.rate, c.channels);
+    for (bool inMemory : {true, false}) {
+      int id = device.LoadSample(path, inMemory);
+      ASSERT_GE(id, 1);
+      EXPECT_EQ(device.SampleRate(id), c.rate);
+      int ch = device.Play(id, PlayDesc{});
+      EXPECT_GE(ch, 1);
+      EXPECT_EQ(device.ChannelStatus(ch), kChannelPlaying);
+      // Positional playback folds a stereo file to mono and must still start.
+      PlayDesc placed;
+      placed.Positional = true;
+      placed.Position = {3, 0, 4};
+      EXPECT_GE(device.Play(id, placed), 1);
+      EXPECT_EQ(device.UnloadSample(id), kOk);
+      EXPECT_EQ(device.ChannelStatus(ch), kChannelStopped);
+    }
+  }
+}
+
+TEST_F(AudioDeviceTest, LoadFailuresGiveTheirCodes) {
+  soundtest::WriteText(dir / "notes.txt", "this is not audio at all, just some words\n");
+  soundtest::WriteText(dir / "empty.wav", "");
+  for (bool inMemory : {true, false}) {
+    EXPECT_EQ(device.LoadSample(dir / "missing.ogg", inMemory), kErrFileNotFound);
+    EXPECT_EQ(device.LoadSample(dir.Path(), inMemory), kErrFileNotFound);  // a folder
+    EXPECT_EQ(device.LoadSample(dir / "notes.txt", inMemory), kErrBadFile);
+    EXPECT_EQ(device.LoadSample(dir / "empty.wav", inMemory), kErrBadFile);
+  }
+  EXPECT_EQ(device.SampleCount(), 0);
+
+  Device closed;
+  EXPECT_EQ(closed.LoadSample(Tone("a.wav", FileKind::Wav, 0.1), true), kErrNotInitialised);
+  EXPECT_EQ(closed.Play(1, PlayDesc{}), kErrNotInitialised);
+  EXPECT_EQ(closed.ChannelStatus(1), kErrNotInitialised);
+}
+
+TEST_F(AudioDeviceTest, IdsAreNeverReused) {
+  std::string path = Tone("a.wav", FileKind::Wav, 0.1);
+  int first = device.LoadSample(path, true);
+  int ch = device.Play(first, PlayDesc{});
+  ASSERT_EQ(device.UnloadSample(first), kOk);
+  int second = device.LoadSample(path, true);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(device.Play(first, PlayDesc{}), kErrInvalidSample);
+  EXPECT_EQ(device.UnloadSample(first), kErrInvalidSample);
+  int ch2 = device.Play(second, PlayDesc{});
+  EXPECT_GT(ch2, ch);
+  // The old channel is over, not someone else's.
+  EXPECT_EQ(device.ChannelStatus(ch), kChannelStopped);
+  EXPECT_EQ(device.ChannelStatus(ch2), kChannelPlaying);
+  EXPECT_EQ(device.ChannelStatus(ch2 + 1), kErrInvalidChannel);
+  EXPECT_EQ(device.ChannelStatus(0), kErrInvalidChannel);
+  EXPECT_EQ(device.SetVolume(0, 50), kErrInvalidChannel);
+}
+
+TEST_F(AudioDeviceTest, SoundsEndUnlessLooped) {
+  for (bool inMemory : {true, false}) {
+    SCOPED_TRACE(inMemory ? "in memory" : "streamed");
+    int id = device.LoadSample(Tone(inMemory ? "m.wav" : "s.ogg",
+                                    inMemory ? FileKind::Wav : FileKind::Ogg, 0.15),
+                               inMemory);
+    ASSERT_GE(id, 1);
+    int once = device.Play(id, PlayDesc{});
+    PlayDesc looped;
+    looped.Loop = true;
+    int loop = device.Play(id, looped);
+    ASSERT_GE(once, 1);
+    ASSERT_GE(loop, 1);
+    EXPECT_TRUE(WaitStatus(once, kChannelStopped));
+    // Well past its length (and past the stream's queue) it still sounds.
+    soundtest::WaitFor([] { return false; }, [&] { device.Update(); },
+                       std::chrono::milliseconds(600));
+    EXPECT_EQ(device.ChannelStatus(loop), kChannelPlaying);
+    EXPECT_EQ(device.StopChannel(loop), kOk);
+    EXPECT_EQ(device.ChannelStatus(loop), kChannelStopped);
+  }
+}
+
+TEST_F(AudioDeviceTest, StopAndPauseBySample) {
+  int a = device.LoadSample(Tone("a.wav", FileKind::Wav, 2.0), true);
+  int b = device.LoadSample(Tone("b.ogg", FileKind::Ogg, 2.0), false);
+  int a1 = device.Play(a, PlayDesc{});
+  int a2 = device.Play(a, PlayDesc{});
+  int b1 = device.Play(b, PlayDesc{});
+
+  EXPECT_EQ(device.PauseSample(a), kOk);
+  EXPECT_EQ(device.ChannelStatus(a1), kChannelPaused);
+  EXPECT_EQ(device.ChannelStatus(a2), kChannelPaused);
+  EXPECT_EQ(device.ChannelStatus(b1), kChannelPlaying);
+  EXPECT_EQ(device.PlayingChannels(), 1);
+
+  EXPECT_EQ(device.ResumeSample(a), kOk);
+  EXPECT_EQ(device.ChannelStatus(a1), kChannelPlaying);
+
+  EXPECT_EQ(device.PauseSample(b), kOk);
+  EXPECT_EQ(device.ChannelStatus(b1), kChannelPaused);
+  device.Update();  // a paused stream is not restarted by the refill
+  EXPECT_EQ(device.ChannelStatus(b1), kChannelPaused);
+
+  EXPECT_EQ(device.StopSample(a), kOk);
+  EXPECT_EQ(device.ChannelStatus(a1), kChannelStopped);
+  EXPECT_EQ(device.ChannelStatus(a2), kChannelStopped);
+  EXPECT_EQ(device.ChannelStatus(b1), kChannelPaused);
+  EXPECT_EQ(device.StopSample(99), kErrInvalidSample);
+
+  PlayDesc prepared;
+  prepared.Start = false;
+  int p = device.Play(a, prepared);
+  EXPECT_EQ(device.ChannelStatus(p), kChannelPaused);
+  EXPECT_EQ(device.ResumeChannel(p), kOk);
+  EXPECT_EQ(device.ChannelStatus(p), kChannelPlaying);
+}
+
+TEST_F(AudioDeviceTest, BusyChannelsAreTakenOverByPriority) {
+  Device small;
+  DeviceDesc desc;
+  desc.OutputKind = Output::Null;
+  desc.MaxChannels = 2;
+  ASSERT_EQ(small.Init(desc), kOk);
+  int id = small.LoadSample(Tone("long.wav", FileKind::Wav, 3.0), true);
+  PlayDesc normal;  // priority 50
+  int first = small.Play(id, normal);
+  int second = small.Play(id, normal);
+  ASSERT_GE(second, 1);
+
+  PlayDesc low;
+  low.Priority = 10;
+  EXPECT_EQ(small.Play(id, low), kErrNoFreeChannel);
+  EXPECT_EQ(small.ChannelStatus(first), kChannelPlaying);
+
+  int third = small.Play(id, normal);  // takes the oldest of equal priority
+  ASSERT_GE(third, 1);
+  EXPECT_EQ(small.ChannelStatus(first), kChannelStopped);
+  EXPECT_EQ(small.ChannelStatus(second), kChannelPlaying);
+  EXPECT_EQ(small.ChannelStatus(third), kChannelPlaying);
+}
+
+TEST_F(AudioDeviceTest, ChannelSettersCheckWhatTheyAreGiven) {
+  int id = device.LoadSample(Tone("a.wav", FileKind::Wav, 2.0), true);
+  int flat = device.Play(id, PlayDesc{});
+  PlayDesc placed;
+  placed.Positional = true;
+  int pos = device.Play(id, placed);
+
+  EXPECT_EQ(device.SetVolume(flat, 40), kOk);
+  EXPECT_EQ(device.SetVolume(flat, 400), kOk);  // clamped, not refused
+  EXPECT_EQ(device.SetFrequency(flat, 44100), kOk);
+  EXPECT_EQ(device.SetFrequency(flat, 0), kOk);
+  EXPECT_EQ(device.SetFrequency(flat, -1), kErrInvalidParameter);
+  EXPECT_EQ(device.SetPan(flat, 0), kOk);
+  EXPECT_EQ(device.SetPan(pos, 0), kErrInvalidParameter);
+
+  EXPECT_EQ(device.SetPosition(flat, {1, 2, 3}), kErrInvalidParameter);
+  EXPECT_EQ(device.SetVelocity(flat, {1, 2, 3}), kErrInvalidParameter);
+  EXPECT_EQ(device.SetMinMaxDistance(flat, 7, 350), kErrInvalidParameter);
+  EXPECT_EQ(device.SetPosition(pos, {1, 2, 3}), kOk);
+  EXPECT_EQ(device.SetVelocity(pos, {0, 0, 10}), kOk);
+  EXPECT_EQ(device.SetMinMaxDistance(pos, 7, 350), kOk);
+  EXPECT_EQ(device.SetMinMaxDistance(pos, -1, 350), kErrInvalidParameter);
+  EXPECT_EQ(device.SetPosition(pos, {NAN, 0, 0}), kErrInvalidParameter);
+
+  PlayDesc bad;
+  bad.Frequency = -5;
+  EXPECT_EQ(device.Play(id, bad), kErrInvalidParameter);
+  EXPECT_EQ(device.ChannelStatus(flat), kChannelPlaying);
+}
+
+TEST_F(AudioDeviceTest, ListenerFactorsAndSpeakerMode) {
+  EXPECT_EQ(device.SetRolloffFactor(0.003f), kOk);
+  EXPECT_EQ(device.SetDistanceFactor(0.032f), kOk);
+  EXPECT_EQ(device.SetDopplerFactor(1.0f), kOk);
+  EXPECT_FLOAT_EQ(device.RolloffFactor(), 0.003f);
+  EXPECT_FLOAT_EQ(device.DistanceFactor(), 0.032f);
+
+  // A refused factor leaves the previous one in force.
+  EXPECT_EQ(device.SetRolloffFactor(-1), kErrInvalidParameter);
+  EXPECT_EQ(device.SetDistanceFactor(0), kErrInvalidParameter);
+  EXPECT_EQ(device.SetDopplerFactor(NAN), kErrInvalidParameter);
+  EXPECT_FLOAT_EQ(device.RolloffFactor(), 0.003f);
+  EXPECT_FLOAT_EQ(device.DistanceFactor(), 0.032f);
+  EXPECT_FLOAT_EQ(device.DopplerFactor(), 1.0f);
+
+  // All-zero orientation (what the game has before its first camera) is
+  // accepted; so are parallel front and top.
+  EXPECT_EQ(device.SetListener({}, {}, {}, {}), kOk);
+  EXPECT_EQ(device.SetListener({1, 2, 3}, {0, 1, 0}, {0, 1, 0}, {}), kOk);
+  EXPECT_EQ(device.SetListener({INFINITY, 0, 0}, {0, 0, 1}, {0, 1, 0}, {}),
+            kErrInvalidParameter);
+  EXPECT_EQ(device.UpdateListener(), kOk);
+
+  EXPECT_EQ(device.SetSpeakerMode(3), kOk);
+  EXPECT_EQ(device.SpeakerMode(), 3);
+  EXPECT_EQ(device.SetSpeakerMode(8), kErrInvalidParameter);
+  EXPECT_EQ(device.SpeakerMode(), 3);
+}
+
+TEST(AudioDecoderTest, FoldsToMonoAndReadsLoopsAgain) {
+  soundtest::TempDir dir;
+  std::string path = dir / "stereo.ogg";
+  ASSERT_TRUE(WriteTone(path, FileKind::Ogg, 0.25, 44100, 2));
+  Pcm stereo, mono;
+  ASSERT_EQ(DecodeFile(path, Layout::AsFile, stereo), kOk);
+  ASSERT_EQ(DecodeFile(path, Layout::Mono, mono), kOk);
+  EXPECT_EQ(stereo.Channels, 2);
+  EXPECT_EQ(mono.Channels, 1);
+  EXPECT_EQ(stereo.Frames(), mono.Frames());
+  EXPECT_NEAR(static_cast<double>(mono.Frames()), 0.25 * 44100, 64);
+
+  std::unique_ptr<StreamReader> reader;
+  ASSERT_EQ(StreamReader::Open(path, Layout::AsFile, reader), kOk);
+  std::vector<std::int16_t> all(stereo.Samples.size() + 64);
+  std::size_t got = reader->Read(all.data(), all.size() / 2);
+  EXPECT_EQ(got, stereo.Frames());
+  EXPECT_EQ(reader->Read(all.data(), 16), 0u);
+  ASSERT_TRUE(reader->Rewind());
+  std::int16_t again[64];
+  ASSERT_EQ(reader->Read(again, 32), 32u);
+  EXPECT_TRUE(std::equal(again, again + 64, stereo.Samples.begin()));
+}
+
+}  // namespace
+
+// With no usable output at all the device falls back to mixing silently by
+// itself, and sounds still end on time. OpenAL Soft chooses its backend once
+// per process, so the check runs in a child process of this test program
+// whose ALSOFT_DRIVERS names no backend that exists.
+TEST(AudioFallbackTest, NoOutputFallsBackToSilentMixing) {
+  if (std::getenv("HALVEX_AUDIO_FALLBACK_CHILD")) {
+    soundtest::TempDir dir;
+    std::string path = dir / "a.wav";
+    ASSERT_TRUE(WriteTone(path, FileKind::Wav, 0.1));
+    Device device;
+    ASSERT_EQ(device.Init(), kOk);
+    EXPECT_EQ(device.OutputName(), "loopback");
+    int ch = device.Play(device.LoadSample(path, true), PlayDesc{});
+    EXPECT_EQ(device.ChannelStatus(ch), kChannelPlaying);
+    EXPECT_TRUE(soundtest::WaitFor([&] { return device.ChannelStatus(ch) == kChannelStopped; },
+                                   [&] { device.Update(); }));
+    return;
+  }
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string command = "HALVEX_AUDIO_FALLBACK_CHILD=1 ALSOFT_DRIVERS=no_such_backend HALVEX_HEADLESS= '" +
+                        self + "' --gtest_filter=AudioFallbackTest.* > /dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+}
