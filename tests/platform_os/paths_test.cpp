@@ -1,6 +1,7 @@
 #include "platform/os/paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/os/game_error.h"
@@ -95,16 +96,32 @@ TEST(GamePath, AppDataFollowsTheEnvironment) {
 }
 
 TEST(GamePath, WriteDirMovesToTheStateFolderWhenTheProgramFolderIsReadOnly) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root can write everywhere";
-  const std::string original = os::ProgramDir();
   TempFolder program, state;
-  std::filesystem::permissions(program.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  namespace fs = std::filesystem;
+  fs::permissions(program.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(state.Path(), fs::perms::all);
   ScopedEnv xdg("XDG_STATE_HOME", state.Path().c_str());
-  os::SetProgramDir(program.Path());
-  EXPECT_EQ(os::WriteDir(), state.Path() + "/Halvexmontera/");
-  EXPECT_TRUE(os::DirectoryExists(os::WriteDir()));
-  os::SetProgramDir(original);
-  std::filesystem::permissions(program.Path(), std::filesystem::perms::owner_all);
+  // Root may write anywhere, so as root the check runs in a child that has
+  // become an ordinary user.
+  pid_t child = ::getuid() == 0 ? ::fork() : 0;
+  if (child == 0) {
+    bool asChild = ::getuid() == 0;
+    if (asChild && ::setuid(65534) != 0) ::_exit(2);
+    const std::string original = os::ProgramDir();
+    os::SetProgramDir(program.Path());
+    bool ok = os::WriteDir() == state.Path() + "/Halvexmontera/" && os::DirectoryExists(os::WriteDir());
+    if (asChild) ::_exit(ok ? 0 : 1);
+    EXPECT_TRUE(ok) << os::WriteDir();
+    os::SetProgramDir(original);
+  } else {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot become an ordinary user";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "write-outs did not move to the state folder";
+  }
+  fs::permissions(program.Path(), fs::perms::owner_all);
 }
 
 TEST(GamePath, CreateDirectoriesMakesParentsAndReportsWhatIsInTheWay) {
