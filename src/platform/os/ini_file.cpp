@@ -232,17 +232,20 @@ void IniFile::WriteString(const std::string& sectionName, const std::string& key
     std::string ending = line.substr(Content(line).size());
     line = line.substr(0, parsed.valueStart) + value + ending;
   } else {
-    // Lines without a break at the end of the file get one before anything
-    // is added after them.
-    if (!lines_.empty() && lines_.back().back() != '\n') lines_.back() += newline_;
+    // A last line without a break gets one before anything is added after it.
+    auto endLastLine = [this] {
+      if (!lines_.empty() && lines_.back().back() != '\n') lines_.back() += newline_;
+    };
     std::string entry = key + "=" + value + newline_;
     if (const Section* s = FindSection(section)) {
       // After the section's last non-blank line, so blank lines that separate
       // it from the next section stay where they are.
       size_t at = s->end;
       while (at > s->header + 1 && TrimBlanks(Content(lines_[at - 1])).empty()) --at;
+      if (at == lines_.size()) endLastLine();
       lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), entry);
     } else {
+      endLastLine();
       if (!lines_.empty() && !TrimBlanks(Content(lines_.back())).empty()) lines_.push_back(newline_);
       lines_.push_back("[" + section + "]" + newline_);
       lines_.push_back(entry);
