@@ -70,8 +70,17 @@ bool WriteSheet(const std::string& gameDir, const std::string& outPng) {
   for (auto& [name, list] : sections)
     std::sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) { return a.rel < b.rel; });
 
-  const double width = 2400, margin = 24, rowH = 150, label = 16, gap = 14;
-  // Lay out first to know the height.
+  const double width = 2400, margin = 24, label = 16, gap = 14;
+  // Bigger pictures get taller rows; within a folder the small ones come
+  // first, so rows fill evenly.
+  auto rowHeight = [](const Image& img) {
+    int big = std::max(img.width, img.height);
+    return big >= 1024 ? 300.0 : big >= 512 ? 220.0 : 140.0;
+  };
+  for (auto& [name, list] : sections)
+    std::stable_sort(list.begin(), list.end(), [&](const Entry& a, const Entry& b) {
+      return rowHeight(a.image) < rowHeight(b.image);
+    });
   struct Placed { const Entry* e; double x, y, w, h; };
   std::vector<Placed> placed;
   std::vector<std::pair<std::string, double>> titles;
@@ -79,29 +88,24 @@ bool WriteSheet(const std::string& gameDir, const std::string& outPng) {
   for (const auto& [name, list] : sections) {
     titles.push_back({name, y});
     y += 34;
-    double x = margin;
-    // Full-screen pictures get a taller row so their detail shows.
+    double x = margin, rowMax = 0;
     for (const auto& e : list) {
-      double h = e.image.width >= 1024 && e.image.width > e.image.height * 1.5 ? rowH * 2 : rowH;
+      double h = rowHeight(e.image);
       double w = h * e.image.width / e.image.height;
       if (w > width - 2 * margin) {
         w = width - 2 * margin;
         h = w * e.image.height / e.image.width;
       }
-      if (x + w > width - margin) {
+      if (x + w > width - margin || (rowMax > 0 && h != rowMax)) {
         x = margin;
-        y += rowH + label + gap;
+        y += rowMax + label + gap;
+        rowMax = 0;
       }
       placed.push_back({&e, x, y, w, h});
-      x += std::max(w, 90.0) + gap;
-      if (h > rowH) {
-        // A tall entry pushes the row down by its extra height.
-        y += h - rowH;
-        x = margin;
-        y += rowH + label + gap;
-      }
+      x += std::max(w, 110.0) + gap;
+      rowMax = std::max(rowMax, h);
     }
-    y += rowH + label + gap * 2;
+    y += rowMax + label + gap * 2;
   }
   Canvas c(static_cast<int>(width), static_cast<int>(y + margin));
   cairo_t* cr = c.cr();
