@@ -86,9 +86,10 @@ TestSettings ReadTestSettings(const EnvLookup& lookup) {
   }
   if (auto v = get("HALVEX_INPUT_SCRIPT")) t.InputScript = *v;
   if (auto v = get("HALVEX_SCREENSHOT")) t.Screenshots = ParseScreenshots("HALVEX_SCREENSHOT", *v);
+  // Seed 0 would mean "from the tick count" to the generator: not a seed.
   if (auto v = get("HALVEX_SEED"); v && !v->empty()) {
     t.Seed = static_cast<std::uint32_t>(
-        ParseInteger("HALVEX_SEED", *v, 0, std::numeric_limits<std::uint32_t>::max()));
+        ParseInteger("HALVEX_SEED", *v, 1, std::numeric_limits<std::uint32_t>::max()));
   }
   if (auto v = get("HALVEX_STATE_DUMP")) t.StateDump = *v;
   if (auto v = get("HALVEX_START_STATE"); v && !v->empty()) {

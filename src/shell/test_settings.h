@@ -8,7 +8,7 @@
 //   HALVEX_EXIT_AFTER_FRAMES=<n> close the window after n frames (exit code 0)
 //   HALVEX_INPUT_SCRIPT=<file>   timed input events (input_script.h)
 //   HALVEX_SCREENSHOT=<frame>:<file.png>[;<frame>:<file>...]
-//   HALVEX_SEED=<n>              seed of the game's random generator
+//   HALVEX_SEED=<n>              seed of the game's random generator (1..2^32-1)
 //   HALVEX_STATE_DUMP=<file>     one JSON object per frame
 //   HALVEX_START_STATE=<code>    start in this state (a mode's x0 code, or 255)
 //   HALVEX_PROFILE=<name>        load this profile before the first mode
