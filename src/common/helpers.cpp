@@ -51,6 +51,21 @@ void StepToZero(double& value, double step) {
   }
 }
 
+namespace {
+template <typename F>
+void OnDouble(float& value, double step, F f) {
+  double v = value;
+  f(v, step);
+  value = static_cast<float>(v);
+}
+}  // namespace
+
+void StepUp(float& value, double step) { OnDouble(value, step, [](double& v, double s) { StepUp(v, s); }); }
+void StepDown(float& value, double step) { OnDouble(value, step, [](double& v, double s) { StepDown(v, s); }); }
+void StepToZero(float& value, double step) {
+  OnDouble(value, step, [](double& v, double s) { StepToZero(v, s); });
+}
+
 bool ApproachValue(double& value, bool proportional, double target, double rateUp,
                    double rateDown, double step) {
   double distance = std::fabs(value - target);

@@ -24,6 +24,9 @@ void StepUp(double& value, double step);
 void StepDown(double& value, double step);
 // Towards 0 by step from either side, never crossing it.
 void StepToZero(double& value, double step);
+void StepUp(float& value, double step);
+void StepDown(float& value, double step);
+void StepToZero(float& value, double step);
 // Moves value towards target: by rate × step (rate up below the target, rate
 // down above it) or, proportional, by rate × step × the remaining distance.
 // Never passes the target; returns true when a proportional move had to be

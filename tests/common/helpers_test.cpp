@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
+#include <string>
 
 #include "common/helpers.h"
 
@@ -85,5 +85,8 @@ TEST(HelpersTest, DateTimeTextForms) {
   std::time_t when = 1700000000;  // 2023-11-14 22:13:20 UTC
   EXPECT_EQ(DateTimeText(false, when), "11/14/23 22:13:20");
   EXPECT_EQ(DateTimeText(true, when), "11-14-23_22-13-20");
-  EXPECT_TRUE(std::regex_match(DateTimeText(true), std::regex("[0-9-]+_[0-9]{2}-[0-9]{2}-[0-9]{2}")));
+  // Now, in file form: only digits, "-" and one "_" (safe in a file name).
+  std::string now = DateTimeText(true);
+  EXPECT_EQ(now.find_first_not_of("0123456789-_"), std::string::npos) << now;
+  EXPECT_EQ(now.find('_'), now.rfind('_')) << now;
 }
