@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -60,6 +61,11 @@ bool WriteSheet(const std::string& gameDir, const std::string& outPng) {
       Entry e;
       if (!Load(f.path(), e.image)) continue;
       e.rel = fs::relative(f.path(), gameDir).generic_string();
+      // HALVEX_SHEET_FILTER=<text> keeps only the files whose path holds it
+      // (a closer look at one family).
+      if (const char* filter = std::getenv("HALVEX_SHEET_FILTER");
+          filter && e.rel.find(filter) == std::string::npos)
+        continue;
       sections[fs::path(e.rel).parent_path().generic_string()].push_back(std::move(e));
     }
   }

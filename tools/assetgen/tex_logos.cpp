@@ -88,15 +88,6 @@ void GameLogo(const std::string& out) {
   SetColor(cr, {1, 1, 1, 0.6});
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
-  // A sparkle on the first letter.
-  double sx = w / 2.0 - e.width / 2 + 40, sy = top + 10;
-  for (int k = 0; k < 2; ++k) {
-    cairo_move_to(cr, sx - 26 + k * 26, sy - k * 26);
-    cairo_line_to(cr, sx + 26 - k * 26, sy + k * 26);
-  }
-  SetColor(cr, {1, 1, 1, 0.9});
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
   c.Save(out, "Textures/intro/logo.dds");
 }
 

@@ -1,0 +1,172 @@
+// The generated textures in the runtime folder: every file the screens load
+// is there in a readable form with the size the screens expect, the dials'
+// marks sit where the HUD turns its needles, and the paint picker holds the
+// colours the shop reads from it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dds_writer.h"
+#include "png_writer.h"
+
+using namespace assetgen;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kGame = HALVEX_GAME_DIR;
+
+bool Load(const std::string& rel, Image& out) {
+  std::string path = kGame + "/" + rel;
+  if (rel.size() > 4 && rel.substr(rel.size() - 4) == ".png") return ReadPng(path, out);
+  return ReadDds(path, out);
+}
+
+#define REQUIRE_GAME_DIR()                                                     \
+  if (!fs::exists(kGame + "/Textures/gui/but00.png"))                         \
+  GTEST_SKIP() << "assets not generated in " << kGame << " (build game_assets)"
+
+double Luma(const Image& img, double x, double y) {
+  const auto* p = img.At(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+  return (0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]) / 255.0 * (p[3] / 255.0);
+}
+
+// The brightest pixel on a short arc, so antialiasing of thin ticks does
+// not decide the outcome.
+double Peak(const Image& img, double r, double deg) {
+  double best = 0;
+  for (double d = -0.6; d <= 0.6; d += 0.3) {
+    double a = (deg + d) * 3.14159265358979 / 180;
+    double c = img.width / 2.0;
+    best = std::max(best, Luma(img, c + r * std::sin(a), c - r * std::cos(a)));
+  }
+  return best;
+}
+
+}  // namespace
+
+TEST(GeneratedTextures, EveryScreenTextureLoadsAtItsSize) {
+  REQUIRE_GAME_DIR();
+  struct Case { std::string rel; int w, h; };
+  std::vector<Case> cases = {
+      {"Textures/gui/colorpicker.png", 1024, 256},  // the shop reads pixels at 1024 x 256
+      {"Textures/gui/cursor.png", 64, 64},          {"Textures/gui/cursororbit.png", 64, 64},
+      {"Textures/gui/cursorzoom.png", 64, 64},      {"Textures/gui/loading.dds", 128, 128},
+      {"Textures/gui/blackback.png", 1920, 1080},   {"Textures/gui/blackbackh.png", 1920, 1080},
+      {"Textures/gui/blackbackm.png", 1920, 1080},  {"Textures/gui/garagetop.png", 1920, 1080},
+      {"Textures/gui/usedcarstop.png", 1920, 1080}, {"Textures/gui/menutop.png", 1920, 1080},
+      {"Textures/gui/phone.png", 512, 1024},        {"Textures/gui/usedcarsinfo.png", 512, 1024},
+      {"Textures/gui/helper.png", 128, 128},        {"Textures/gui/shoptemplate.png", 128, 128},
+      {"Textures/gui/lock.dds", 256, 256},          {"Textures/gui/ok.png", 64, 64},
+      {"Textures/gui/star.png", 64, 64},            {"Textures/gui/loga.png", 512, 256},
+      {"Textures/gui/keyboard.dds", 1024, 512},     {"Textures/gui/hydropanel.dds", 512, 512},
+      {"Textures/gui/hydroswitch0.dds", 128, 128},  {"Textures/gui/hydroswitch1.dds", 128, 128},
+      {"Textures/gui/hydropump.dds", 128, 128},     {"Textures/gui/dancecircle.dds", 1024, 256},
+      {"Textures/intro/logo.dds", 1024, 512},       {"Textures/intro/vantorlogo.dds", 1024, 1024},
+      {"Textures/intro/orlinlogo.dds", 512, 512},   {"Textures/intro/moxtellogo.dds", 1024, 1024},
+      {"Textures/2d/speed-cyfry.dds", 512, 512},    {"Textures/2d/rpm-cyfry.dds", 512, 512},
+      {"Textures/2d/boost-cyfry.dds", 512, 512},    {"Textures/2d/arrow.dds", 512, 512},
+      {"Textures/2d/arroww.dds", 256, 256},         {"Textures/2d/limiter.dds", 512, 512},
+      {"Textures/2d/steer.dds", 256, 256},          {"Textures/2d/yellow.dds", 64, 64},
+      {"Textures/Noise.dds", 256, 256},             {"Textures/chrome.dds", 512, 256},
+      {"Textures/leather.dds", 256, 256},           {"Textures/lightray.dds", 256, 256},
+      {"Textures/Particles/pSmoke.dds", 128, 128},  {"Textures/lightflare.dds", 128, 128},
+      {"Textures/flare6.dds", 128, 128},            {"Models/Rims/BrakeRotor.dds", 256, 256},
+  };
+  for (const char* l : {"q", "w", "e", "a", "s", "d", "z", "x", "c"})
+    cases.push_back({std::string("Textures/gui/") + l + ".dds", 128, 128});
+  for (int n = 1; n <= 5; ++n) {
+    cases.push_back({"Textures/gui/map_track" + std::to_string(n) + ".dds", 1024, 920});
+    cases.push_back({"Textures/gui/track" + std::to_string(n) + ".png", 512, 256});
+  }
+  for (int n = 0; n <= 3; ++n) cases.push_back({"Textures/2d/sl/" + std::to_string(n) + ".png", 512, 256});
+  for (const auto& c : cases) {
+    Image img;
+    ASSERT_TRUE(Load(c.rel, img)) << c.rel << " missing or unreadable";
+    EXPECT_EQ(img.width, c.w) << c.rel;
+    EXPECT_EQ(img.height, c.h) << c.rel;
+  }
+}
+
+TEST(GeneratedTextures, ButtonPairsAndGearSetsAreComplete) {
+  REQUIRE_GAME_DIR();
+  for (int n = 0; n <= 16; ++n) {
+    Image normal, hover;
+    std::string base = "Textures/gui/but" + std::to_string(n);
+    ASSERT_TRUE(Load(base + "0.png", normal)) << base;
+    ASSERT_TRUE(Load(base + "1.png", hover)) << base;
+    EXPECT_NE(normal.rgba, hover.rgba) << base << ": hovered looks the same as normal";
+  }
+  // Every gear from reverse to the top gear, for the automatic and for
+  // manual boxes of 1 to 6 gears.
+  for (int n = -1; n <= 6; ++n) {
+    Image img;
+    EXPECT_TRUE(Load("Textures/2d/gears/auto/" + std::to_string(n) + ".png", img)) << "auto " << n;
+  }
+  for (int top = 1; top <= 6; ++top)
+    for (int n = -1; n <= top; ++n) {
+      Image img;
+      EXPECT_TRUE(Load("Textures/2d/gears/" + std::to_string(top) + "/" + std::to_string(n) + ".png", img))
+          << top << "/" << n;
+    }
+}
+
+TEST(GeneratedTextures, DialMarksSitAtTheNeedleAngles) {
+  REQUIRE_GAME_DIR();
+  Image speed, rpm;
+  ASSERT_TRUE(Load("Textures/2d/speed-cyfry.dds", speed));
+  ASSERT_TRUE(Load("Textures/2d/rpm-cyfry.dds", rpm));
+  // Long marks at every 20 km/h reach inside the short ones; between them
+  // the same radius is dark. Angles are the HUD's needle formulas.
+  for (int v = 0; v <= 260; v += 20) {
+    double a = v / 20.0 * 22.5 - 157.5;
+    EXPECT_GT(Peak(speed, 197, a), 0.6) << v << " km/h mark missing at " << a;
+    if (v < 260) {
+      EXPECT_LT(Peak(speed, 197, a + 11.25), 0.3) << "stray mark after " << v;
+    }
+  }
+  for (int k = 0; k <= 8; ++k) {
+    double a = k * 30.0 - 120;
+    EXPECT_GT(Peak(rpm, 196, a), 0.6) << k << "000 rpm mark missing at " << a;
+    if (k < 8) {
+      EXPECT_LT(Peak(rpm, 196, a + 15), 0.3) << "stray mark after " << k << "000";
+    }
+  }
+  // Needles point straight up from the centre: lit above, clear below the tail.
+  Image arrow;
+  ASSERT_TRUE(Load("Textures/2d/arrow.dds", arrow));
+  EXPECT_GT(arrow.At(256, 256 - 200)[3], 128);
+  EXPECT_LT(arrow.At(256, 256 + 120)[3], 16);
+  EXPECT_LT(arrow.At(256 + 120, 256)[3], 16);
+}
+
+TEST(GeneratedTextures, PaintPickerCoversHuesShadesAndGreys) {
+  REQUIRE_GAME_DIR();
+  Image p;
+  ASSERT_TRUE(Load("Textures/gui/colorpicker.png", p));
+  auto rgb = [&](int x, int y) { const auto* q = p.At(x, y); return std::array<int, 3>{q[0], q[1], q[2]}; };
+  for (int y = 0; y < 256; y += 15)
+    for (int x = 0; x < 1024; x += 31) ASSERT_EQ(p.At(x, y)[3], 255) << x << "," << y << " not opaque";
+  // Full colour in the middle row: red at the left, then green and blue.
+  auto red = rgb(2, 128), green = rgb(320, 128), blue = rgb(640, 128);
+  EXPECT_GT(red[0], 230);
+  EXPECT_LT(red[1] + red[2], 60);
+  EXPECT_GT(green[1], 230);
+  EXPECT_LT(green[0] + green[2], 80);
+  EXPECT_GT(blue[2], 230);
+  EXPECT_LT(blue[0] + blue[1], 80);
+  // Pale at the top, dark at the bottom.
+  auto pale = rgb(2, 0), dark = rgb(2, 255);
+  EXPECT_GT(pale[1], 200);
+  EXPECT_LT(dark[0], 30);
+  // The grey stripe on the right runs from white to black.
+  auto white = rgb(1020, 0), black = rgb(1020, 255), mid = rgb(1020, 128);
+  EXPECT_GE(white[0], 250);
+  EXPECT_LE(black[0], 5);
+  EXPECT_EQ(mid[0], mid[1]);
+  EXPECT_EQ(mid[1], mid[2]);
+}
