@@ -28,6 +28,7 @@
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
 #include "shell/mode_table.h"
+#include "shell/profiles.h"
 #include "shell/startup_rules.h"
 #include "shell/startup_stages.h"
 #include "shell/test_harness.h"
@@ -203,7 +204,13 @@ bool TfrmMain::FormCreate() {
     // 26. The sound manager.
     CreateSoundManager();
 
-    // What tests and tools asked for.
+    // What tests and tools asked for: a profile already loaded, timed input,
+    // the state dump.
+    if (!Testing.Profile.empty()) {
+      CheckProfileName(Testing.Profile);
+      Profile.ProfileName = Testing.Profile;
+      LoadProfile();
+    }
     harness_ = std::make_unique<TestHarness>(Testing);
 
     // 27. The idle handler runs from now on.

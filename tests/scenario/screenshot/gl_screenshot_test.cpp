@@ -1,0 +1,53 @@
+// The game opens its window, renders with OpenGL and saves what it showed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include "scenario/game_process.h"
+
+namespace {
+
+TEST(GlScreenshot, TheMenuScreenIsRenderedAndSaved) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
+  scenario::GameFolder folder("glshot");
+  // Windowed at a size of our own, whatever the display's desktop is.
+  folder.WriteFile("appdata/VantorGames/Halvexmontera/config.ini",
+                   "[setup]\nfull_screen=0\nres=1024x768\nAntialiasing=0\n");
+  const std::string shot = folder.Path("menu.png");
+  scenario::RunResult r = scenario::RunGame(
+      folder, {"nointro"},
+      folder.Environment({{"HALVEX_HEADLESS", "0"},
+                          {"HALVEX_FIXED_FRAME_MS", "20"},
+                          {"HALVEX_EXIT_AFTER_FRAMES", "45"},
+                          {"HALVEX_SCREENSHOT", "40:" + shot}}),
+      120000);
+  ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
+  ASSERT_NE(px, nullptr) << "no screenshot " << shot;
+  EXPECT_EQ(w, 1024);
+  EXPECT_EQ(h, 768);
+  std::set<int> colours;
+  long bright = 0;
+  for (int i = 0; i < w * h; ++i) {
+    const unsigned char* p = px + i * 3;
+    colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+    if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++bright;
+  }
+  // The background gradient alone gives several shades; the white title and
+  // button texts give bright pixels that a blank or black frame lacks.
+  EXPECT_GT(colours.size(), 20u);
+  EXPECT_GT(bright, 500);
+  // The top of the screen is the lighter end of the background.
+  const unsigned char* top = px + (10 * w + 10) * 3;
+  const unsigned char* bottom = px + ((h - 10) * w + 10) * 3;
+  EXPECT_GT(top[2], bottom[2]);
+  stbi_image_free(px);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The real executable, headless, driven through its test settings.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "scenario/game_process.h"
+
+namespace {
+
+using scenario::GameFolder;
+using scenario::ReadDump;
+
+// Distinct consecutive GameState values of a dump.
+std::vector<int> StatePath(const std::vector<nlohmann::json>& dump) {
+  std::vector<int> path;
+  for (const auto& line : dump) {
+    int s = line["GameState"];
+    if (path.empty() || path.back() != s) path.push_back(s);
+  }
+  return path;
+}
+
+TEST(Startup, CommandLineAndStartStateChooseTheFirstMode) {
+  GameFolder folder("cmdline");
+  struct Case {
+    std::vector<std::string> Args;
+    std::string StartState;
+    int Want;  // GameState after the first frame: the constructed mode's frame code
+  } cases[] = {
+      {{}, "", 101},          {{"nointro"}, "", 1},         {{"garage"}, "", 21},
+      {{"dealer"}, "", 31},   {{"NoIntro"}, "", 101},        {{"race", "nointro"}, "", 101},
+      {{}, "50", 51},         {{"nointro"}, "70", 71},
+  };
+  for (const Case& c : cases) {
+    const std::string dump = folder.Path("dump.jsonl");
+    std::map<std::string, std::string> extra = {{"HALVEX_EXIT_AFTER_FRAMES", "1"}, {"HALVEX_STATE_DUMP", dump}};
+    if (!c.StartState.empty()) extra["HALVEX_START_STATE"] = c.StartState;
+    scenario::RunResult r = scenario::RunGame(folder, c.Args, folder.Environment(extra));
+    const std::string what = (c.Args.empty() ? std::string("(none)") : c.Args[0]) + " / " + c.StartState;
+    ASSERT_EQ(r.ExitCode, 0) << what << "\n" << r.Stderr;
+    auto lines = ReadDump(dump);
+    ASSERT_EQ(lines.size(), 1u) << what;
+    EXPECT_EQ(lines[0]["frame"], 0);
+    EXPECT_EQ(lines[0]["GameState"], c.Want) << what;
+  }
+}
+
+TEST(Startup, AnInputScriptWalksMenuGarageMenuAndQuits) {
+  GameFolder folder("walk");
+  // 1280 x 720: the menu stand-in's buttons sit at x 640, y 360 + i * 51.2
+  // (Quick race, Career, Quit).
+  folder.WriteFile("script.txt",
+                   "# career, back with Escape, then quit\n"
+                   "20 click 640 411\n"
+                   "120 tap 1\n"
+                   "220 click 640 462\n");
+  const std::string dump = folder.Path("dump.jsonl");
+  scenario::RunResult r = scenario::RunGame(
+      folder, {},
+      folder.Environment({{"HALVEX_START_STATE", "0"},
+                          {"HALVEX_FIXED_FRAME_MS", "20"},
+                          {"HALVEX_WIDTH", "1280"},
+                          {"HALVEX_HEIGHT", "720"},
+                          {"HALVEX_INPUT_SCRIPT", folder.Path("script.txt")},
+                          {"HALVEX_STATE_DUMP", dump},
+                          {"HALVEX_EXIT_AFTER_FRAMES", "2000"}}));
+  ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+  auto lines = ReadDump(dump);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(StatePath(lines), (std::vector<int>{1, 20, 21, 0, 1, 255}));
+  EXPECT_LT(lines.back()["frame"].get<int>(), 1999) << "quit by itself, not by the frame limit";
+
+  // The click was seen where the script put the cursor, the hand-over asked
+  // for the garage, and the switch came only once the screen was black.
+  EXPECT_EQ(lines[20]["MouseX"], 640);
+  EXPECT_EQ(lines[20]["MouseY"], 411);
+  EXPECT_EQ(lines[20]["NextGameState"], 20);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i - 1]["GameState"] == 1 && lines[i]["GameState"] == 20) {
+      EXPECT_EQ(lines[i - 1]["FadeAlpha"], 1.0) << "frame " << i;
+    }
+  }
+  // With 20 ms frames the fade takes 25 frames: the garage is constructed
+  // well before Escape at frame 120.
+  EXPECT_EQ(lines[100]["GameState"], 21);
+}
+
+TEST(Startup, ASecondCopyIsRefusedWhileTheFirstRuns) {
+  GameFolder folder("instance");
+  const std::string dump = folder.Path("first.jsonl");
+  const std::string err = folder.Path("first-stderr.txt");
+  pid_t first = scenario::StartGame(
+      folder, {"nointro"},
+      folder.Environment({{"HALVEX_FIXED_FRAME_MS", "16"}, {"HALVEX_STATE_DUMP", dump}}), err);
+  // Running once it writes frames.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(dump, ec);
+    if ((!ec && size >= 200) || std::chrono::steady_clock::now() > deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(scenario::StillRunning(first)) << scenario::ReadText(err);
+
+  scenario::RunResult second =
+      scenario::RunGame(folder, {"nointro"}, folder.Environment({{"HALVEX_EXIT_AFTER_FRAMES", "5"}}), 30000);
+  EXPECT_EQ(second.ExitCode, 1);
+  EXPECT_NE(second.Stderr.find("This game is running already!"), std::string::npos) << second.Stderr;
+  EXPECT_TRUE(scenario::StillRunning(first)) << "the first copy is left alone";
+  scenario::KillGame(first);
+
+  // The lock goes with the process, however it ended.
+  scenario::RunResult third =
+      scenario::RunGame(folder, {"nointro"}, folder.Environment({{"HALVEX_EXIT_AFTER_FRAMES", "2"}}));
+  EXPECT_EQ(third.ExitCode, 0) << third.Stderr;
+}
+
+TEST(Startup, AMissingTextFileStopsStartUpWithItsName) {
+  GameFolder folder("missing");
+  std::filesystem::remove(folder.Path("game/lang/english/hud.txt"));
+  const std::string dump = folder.Path("dump.jsonl");
+  scenario::RunResult r = scenario::RunGame(
+      folder, {}, folder.Environment({{"HALVEX_EXIT_AFTER_FRAMES", "5"}, {"HALVEX_STATE_DUMP", dump}}));
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_NE(r.Stderr.find("hud.txt"), std::string::npos) << r.Stderr;
+  EXPECT_TRUE(ReadDump(dump).empty()) << "no frame ran";
+}
+
+TEST(Startup, AMalformedTestSettingIsRefusedByName) {
+  GameFolder folder("badsetting");
+  scenario::RunResult r =
+      scenario::RunGame(folder, {}, folder.Environment({{"HALVEX_FIXED_FRAME_MS", "fast"}}));
+  EXPECT_EQ(r.ExitCode, 2);
+  EXPECT_NE(r.Stderr.find("HALVEX_FIXED_FRAME_MS"), std::string::npos) << r.Stderr;
+}
+
+}  // namespace

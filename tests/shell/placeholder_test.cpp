@@ -1,0 +1,131 @@
+// The stand-in screens, run headless against the recorded frame.
+#include "modes/placeholder_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/engine_objects.h"
+#include "common/game_globals.h"
+#include "common/game_state.h"
+#include "common/ui_sounds.h"
+#include "platform/app/key_codes.h"
+#include "platform/gfx/engine.h"
+#include "platform/gfx/screen2d.h"
+#include "platform/gfx/text2d.h"
+#include "platform/input/input_engine.h"
+#include "shell/startup_rules.h"
+
+namespace {
+
+class Placeholder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gfx::EngineDesc desc;
+    desc.Headless = true;
+    desc.Width = 1280;
+    desc.Height = 720;
+    engine = std::make_unique<gfx::Engine>(desc);
+    engine->InitWindowed(nullptr);
+    screen = std::make_unique<gfx::Screen2D>(*engine);
+    text = std::make_unique<gfx::Text2D>(*engine);
+    for (const ScreenFont& f : ScreenFonts()) text->CreateFont(f.Name, "", ScreenFontSize(1280, f));
+    TV.Engine = engine.get();
+    TV.Screen2D = screen.get();
+    TV.Text2D = text.get();
+    TV.Input = &input;
+    Globals.ScreenWidth = 1280;
+    Globals.ScreenHeight = 720;
+    Scheduler = SchedulerState{};
+    SetUiSoundPlayer([this](const std::string& n) { sounds.push_back(n); });
+  }
+  void TearDown() override {
+    SetUiSoundPlayer(nullptr);
+    TV = EngineObjects{};
+  }
+  // Runs frames of 100 ms until the mode asks for its release (or n frames).
+  void RunUntilReleased(TPlaceholderMode& m, int n = 100) {
+    for (int i = 0; i < n && !Scheduler.ModeReleasePending; ++i) m.RunFrame(100);
+  }
+  std::unique_ptr<gfx::Engine> engine;
+  std::unique_ptr<gfx::Screen2D> screen;
+  std::unique_ptr<gfx::Text2D> text;
+  input::InputEngine input;
+  std::vector<std::string> sounds;
+};
+
+TEST_F(Placeholder, SaysWhichModeItStandsForAndOffersItsHandOvers) {
+  Scheduler.GameState = 21;
+  TPlaceholderMode m(20);
+  EXPECT_EQ(Scheduler.FadeAlpha, 1) << "enters with a fade-in";
+  m.RunFrame(16);
+  const gfx::DrawRecord& frame = engine->LastFrame();
+  EXPECT_NE(frame.FindText("Garage"), nullptr) << frame.Describe();
+  EXPECT_NE(frame.FindText("Coming in a later build"), nullptr);
+  for (const char* target : {"Used-car dealer", "Test drive", "Street race lobby", "Hydraulics test",
+                             "Hop competition", "Dance competition", "Freestyle competition"}) {
+    EXPECT_NE(frame.FindText(target), nullptr) << target;
+  }
+}
+
+TEST_F(Placeholder, ClickingATargetFadesOutAndHandsOver) {
+  Scheduler.GameState = 21;
+  TPlaceholderMode m(20);
+  m.RunFrame(16);
+  const gfx::DrawItem* item = engine->LastFrame().FindTexts("Test drive").back();
+  ASSERT_NE(item, nullptr);
+  input.InjectMouseMove(static_cast<int>(item->CenterX()), static_cast<int>(item->CenterY()));
+  m.RunFrame(16);
+  input.InjectButton(input::MouseButton::Left, true);
+  m.RunFrame(16);
+  input.InjectButton(input::MouseButton::Left, false);
+  EXPECT_TRUE(Scheduler.LeaveRequested);
+  EXPECT_EQ(Scheduler.NextGameState, StateCode::TestDrive);
+  EXPECT_EQ(sounds, (std::vector<std::string>{"menu_ontop.ogg", "menu_click.ogg"}));
+  RunUntilReleased(m);
+  EXPECT_TRUE(Scheduler.ModeReleasePending);
+  EXPECT_EQ(Scheduler.GameState, StateCode::TestDrive);
+}
+
+TEST_F(Placeholder, AButtonHeldFromTheScreenBeforeIsNoClick) {
+  Scheduler.GameState = 1;
+  TPlaceholderMode m(0);
+  m.RunFrame(16);
+  const gfx::DrawItem* quit = engine->LastFrame().FindTexts("Quit").back();
+  input.InjectMouseMove(static_cast<int>(quit->CenterX()), static_cast<int>(quit->CenterY()));
+  input.InjectButton(input::MouseButton::Left, true);
+  TPlaceholderMode fresh(0);
+  fresh.RunFrame(16);
+  EXPECT_FALSE(Scheduler.LeaveRequested);
+}
+
+TEST_F(Placeholder, EscapeGoesToTheMenuAndFromTheMenuQuits) {
+  struct Case {
+    std::uint8_t Family;
+    std::uint8_t Want;
+  } cases[] = {{0, StateCode::Quit}, {20, StateCode::Menu}, {30, StateCode::Menu}, {70, StateCode::Menu},
+               {10, StateCode::Menu}, {100, StateCode::Menu}};
+  for (const Case& c : cases) {
+    Scheduler = SchedulerState{};
+    input.ReleaseAll();
+    Scheduler.GameState = static_cast<std::uint8_t>(c.Family + 1);
+    TPlaceholderMode m(c.Family);
+    m.RunFrame(16);
+    input.InjectKey(app::Dik::Escape, true);
+    m.RunFrame(16);
+    input.InjectKey(app::Dik::Escape, false);
+    RunUntilReleased(m);
+    EXPECT_EQ(Scheduler.GameState, c.Want) << int(c.Family);
+  }
+}
+
+TEST_F(Placeholder, TheIntroStandInMovesOnToTheMenuByItself) {
+  Scheduler.GameState = 101;
+  TPlaceholderMode m(100);
+  EXPECT_TRUE(m.Targets().size() == 1);
+  RunUntilReleased(m, 200);
+  EXPECT_TRUE(Scheduler.ModeReleasePending);
+  EXPECT_EQ(Scheduler.GameState, StateCode::Menu);
+}
+
+}  // namespace
