@@ -26,6 +26,21 @@ struct DisplayRequest {
   std::string Title;
 };
 
+// One uniform for a 3D draw: a float vector/matrix or a texture.
+struct UniformValue {
+  std::string Name;
+  enum class Kind { Float, Vec2, Vec3, Vec4, Mat4, Int, Texture, CubeTexture } Type = Kind::Float;
+  float F[16] = {};
+  int I = 0;
+  std::uint32_t Texture = 0;
+};
+
+struct DrawState {
+  int Blend = 0;  // 0 none, 1 alpha, 2 add
+  bool DepthTest = true, DepthWrite = true;
+  int Cull = 1;   // 0 none, 1 back, 2 front
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -53,6 +68,54 @@ class Backend {
   virtual void EndFrame() = 0;
   // The current frame's pixels (RGBA rows top to bottom).
   virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
+
+  // 3D. The defaults do nothing and hand out dummy handles: the headless
+  // backend keeps no GPU objects, the shared code keeps the CPU-side data.
+  // Vertices are MeshVertex (position, normal, uv0, uv1: 10 floats).
+  virtual std::uint32_t CreateGeometry(const float* vertices, std::size_t vertexCount,
+                                       const std::uint32_t* indices, std::size_t indexCount) {
+    (void)vertices, (void)vertexCount, (void)indices, (void)indexCount;
+    return nextDummy_++;
+  }
+  virtual void DeleteGeometry(std::uint32_t geometry) { (void)geometry; }
+  // Compiles a program; 0 with the reason in `error` when it fails.
+  virtual std::uint32_t CreateProgram(const std::string& vertex, const std::string& fragment,
+                                      std::string& error) {
+    (void)vertex, (void)fragment, (void)error;
+    return nextDummy_++;
+  }
+  virtual void DeleteProgram(std::uint32_t program) { (void)program; }
+  virtual void DrawGeometry(std::uint32_t geometry, std::uint32_t program,
+                            const std::vector<UniformValue>& uniforms, const DrawState& state) {
+    (void)geometry, (void)program, (void)uniforms, (void)state;
+  }
+  // Triangles from memory (billboards, particles, sky, debug lines).
+  virtual void DrawTriangles(const float* vertices, std::size_t vertexCount, std::uint32_t program,
+                             const std::vector<UniformValue>& uniforms, const DrawState& state) {
+    (void)vertices, (void)vertexCount, (void)program, (void)uniforms, (void)state;
+  }
+  // Render targets; `texture` receives the texture handle shaders sample.
+  virtual std::uint32_t CreateTarget(int width, int height, int format, bool cube,
+                                     std::uint32_t& texture) {
+    (void)width, (void)height, (void)format, (void)cube;
+    texture = nextDummy_++;
+    return nextDummy_++;
+  }
+  virtual void DeleteTarget(std::uint32_t target) { (void)target; }
+  // target 0 is the screen's frame; face is 0..5 for cube targets.
+  virtual void BindTarget(std::uint32_t target, int face) { (void)target, (void)face; }
+  virtual void ClearTarget(const Color& color, bool clearColor, bool clearDepth) {
+    (void)color, (void)clearColor, (void)clearDepth;
+  }
+  virtual void CopyFrameToTarget(std::uint32_t target) { (void)target; }
+  virtual bool ReadTarget(std::uint32_t target, int face, std::vector<std::uint8_t>& rgba,
+                          int& width, int& height) {
+    (void)target, (void)face, (void)rgba, (void)width, (void)height;
+    return false;
+  }
+
+ protected:
+  std::uint32_t nextDummy_ = 0x10000;
 };
 
 }  // namespace gfx::detail

@@ -9,6 +9,7 @@
 #include "platform/gfx/headless/headless_backend.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/renderer2d.h"
+#include "platform/gfx/scene_state.h"
 #include "platform/gfx/texture_store.h"
 #include "platform/os/game_error.h"
 #include "platform/os/log.h"
@@ -39,6 +40,7 @@ Engine::Engine(const EngineDesc& desc) : desc_(desc) {
   renderer2d_ = std::make_unique<detail::Renderer2D>(*backend_);
   renderer2d_->SetViewSize(width_, height_);
   fonts_ = std::make_unique<detail::FontCache>(*backend_);
+  state_ = std::make_unique<detail::SceneState>();
   startNs_ = lastPresentNs_ = fpsWindowNs_ = NowNs();
 }
 
@@ -178,6 +180,7 @@ void Engine::RenderToScreen() {
     fpsWindowFrames_ = 0;
   }
   ++frameCount_;
+  state_->TimeSeconds += TimeElapsed() / 1000.0;
   last_ = std::move(current_);
   current_.Clear();
 }

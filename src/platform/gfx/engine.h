@@ -23,6 +23,7 @@ class Backend;
 class TextureStore;
 class Renderer2D;
 class FontCache;
+struct SceneState;
 }  // namespace detail
 
 // Zero fields mean "default".
@@ -123,6 +124,7 @@ class Engine {
   detail::TextureStore& Textures() { return *textures_; }
   detail::Renderer2D& Renderer2D() { return *renderer2d_; }
   detail::FontCache& Fonts() { return *fonts_; }
+  detail::SceneState& State() { return *state_; }
   // The render surface 2D and 3D drawing currently go to; empty for the screen.
   const std::string& CurrentTarget() const { return target_; }
   // Switches drawing to a target of the given size (empty name: the screen).
@@ -138,6 +140,7 @@ class Engine {
   std::unique_ptr<detail::TextureStore> textures_;
   std::unique_ptr<detail::Renderer2D> renderer2d_;
   std::unique_ptr<detail::FontCache> fonts_;
+  std::unique_ptr<detail::SceneState> state_;
   std::map<int, double> options_;
   std::array<bool, 4> debugSwitches_{};
   int antialiasing_ = 0;

@@ -17,6 +17,15 @@ int TextureStore::Add(const std::string& name, int width, int height, std::vecto
   return id;
 }
 
+int TextureStore::AddExternal(const std::string& name, int width, int height, std::uint32_t handle) {
+  int id = Add(name, width, height, {});
+  TextureEntry& e = entries_[id];
+  e.External = true;
+  e.Handle = handle;
+  e.Dirty = false;
+  return id;
+}
+
 int TextureStore::Find(std::string_view name) const {
   auto it = byName_.find(name);
   return it == byName_.end() ? -1 : it->second;
@@ -39,7 +48,7 @@ void TextureStore::MarkDirty(int id) {
 void TextureStore::Release(int id) {
   auto it = entries_.find(id);
   if (it == entries_.end()) return;
-  if (it->second.Handle) backend_.DeleteTexture(it->second.Handle);
+  if (it->second.Handle && !it->second.External) backend_.DeleteTexture(it->second.Handle);
   auto byName = byName_.find(it->second.Name);
   if (byName != byName_.end() && byName->second == id) byName_.erase(byName);
   entries_.erase(it);
@@ -47,7 +56,7 @@ void TextureStore::Release(int id) {
 
 void TextureStore::ReleaseAll() {
   for (auto& [id, e] : entries_)
-    if (e.Handle) backend_.DeleteTexture(e.Handle);
+    if (e.Handle && !e.External) backend_.DeleteTexture(e.Handle);
   entries_.clear();
   byName_.clear();
 }
@@ -55,6 +64,7 @@ void TextureStore::ReleaseAll() {
 std::uint32_t TextureStore::Handle(int id) {
   TextureEntry* e = GetMutable(id);
   if (!e) return 0;
+  if (e->External) return e->Handle;
   if (e->Dirty || !e->Handle) {
     if (!e->Handle) {
       e->Handle = backend_.CreateTexture(e->Width, e->Height, e->Rgba.data());

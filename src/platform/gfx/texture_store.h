@@ -17,6 +17,8 @@ struct TextureEntry {
   std::vector<std::uint8_t> Rgba;
   std::uint32_t Handle = 0;  // backend texture, made on first use
   bool Dirty = true;
+  // A render surface's texture: the backend owns it, there are no CPU pixels.
+  bool External = false;
 };
 
 class TextureStore {
@@ -26,6 +28,8 @@ class TextureStore {
 
   // Adds a texture; ids count up from 1 in load order.
   int Add(const std::string& name, int width, int height, std::vector<std::uint8_t> rgba);
+  // A render surface's texture under `name`, with the backend's handle.
+  int AddExternal(const std::string& name, int width, int height, std::uint32_t handle);
   int Find(std::string_view name) const;  // -1 when missing
   const TextureEntry* Get(int id) const;
   TextureEntry* GetMutable(int id);

@@ -1,0 +1,11 @@
+#pragma once
+// Private to platform/gfx: the GLSL of the engine's own effects (the lit
+// effect of groups without one, sprites).
+namespace gfx::detail {
+
+extern const char* const kBuiltinLitVertex;
+extern const char* const kBuiltinLitFragment;
+extern const char* const kSpriteVertex;
+extern const char* const kSpriteFragment;
+
+}  // namespace gfx::detail
