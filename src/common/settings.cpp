@@ -99,6 +99,8 @@ void ReadSettings() {
 void WriteSettings() {
   os::CreateDirectories(SettingsFolder());
   os::IniFile ini(ConfigIniPath());
+  // One atomic write of the whole file instead of one per key.
+  ini.SetAutoSave(false);
   const TGameSettings& s = Settings;
   ini.WriteBool(kSection, "full_screen", s.full_screen);
   ini.WriteString(kSection, "res", s.res);
@@ -123,6 +125,7 @@ void WriteSettings() {
   ini.WriteBool(kSection, "units", s.units);
   ini.WriteInteger(kSection, "shadowres", s.shadowres);
   ini.WriteInteger(kSection, "reflres", s.reflres);
+  ini.Save();
   os::ClearPathCache();
 }
 
