@@ -40,10 +40,11 @@ std::vector<float> EvenAngles(int n) {
 std::vector<EngineVoice> EngineVoices() {
   std::vector<EngineVoice> v;
   v.push_back({"r4", 4, EvenAngles(4), {1.0f, 0.93f, 0.97f, 0.9f}, 0.32f, {190, 520, 1350, 2900}, 0.30f, 0.10f, 1.6f});
-  v.push_back({"r6", 6, EvenAngles(6), {1.0f, 0.96f, 0.98f, 0.95f, 0.99f, 0.94f}, 0.30f, {160, 430, 1150, 2500}, 0.22f, 0.08f, 1.4f});
+  // The straight six: smooth, short pulses, a bright singing top.
+  v.push_back({"r6", 6, EvenAngles(6), {1.0f, 0.96f, 0.98f, 0.95f, 0.99f, 0.94f}, 0.24f, {185, 480, 1300, 2800}, 0.18f, 0.1f, 1.3f});
   // A 60-degree V6 fires evenly but its two banks breathe through different
   // pipes: alternate pulses differ.
-  v.push_back({"v6", 6, EvenAngles(6), {1.0f, 0.82f, 0.97f, 0.8f, 0.99f, 0.84f}, 0.34f, {150, 390, 980, 2300}, 0.26f, 0.08f, 1.7f});
+  v.push_back({"v6", 6, EvenAngles(6), {1.0f, 0.7f, 0.95f, 0.68f, 1.0f, 0.72f}, 0.4f, {130, 340, 880, 2050}, 0.3f, 0.07f, 1.9f});
   // Cross-plane V8: each bank sees unevenly spaced pulses, the burble.
   v.push_back({"v8", 8,
                {0.0f, 0.118f, 0.25f, 0.382f, 0.5f, 0.618f, 0.75f, 0.868f},
@@ -300,7 +301,8 @@ Mono GearChange(uint64_t seed) {
 
 Mono Hit(int level, uint64_t seed) {
   Rng rng(seed);
-  float length = 0.45f + 0.35f * static_cast<float>(level);
+  // Long enough for the panels to ring out; the finish trims the silence.
+  float length = 1.0f + 0.4f * static_cast<float>(level);
   Mono m = Silence(length);
   // The body: a dull low impact, heavier with the level.
   Place(m, Thump(120.0f - 15.0f * level, 45.0f, 0.5f, 0.08f + 0.05f * level), 0.0f, 1.0f);
@@ -308,7 +310,7 @@ Mono Hit(int level, uint64_t seed) {
   int panels = 2 + level * 3;
   for (int k = 0; k < panels; ++k) {
     float at = k == 0 ? 0.0f : rng.Range(0.0f, 0.06f + 0.05f * level);
-    Place(m, MetalHit(rng, rng.Range(180.0f, 520.0f), 0.5f + 0.2f * level, 0.7f), at, rng.Range(0.35f, 0.7f));
+    Place(m, MetalHit(rng, rng.Range(180.0f, 520.0f), 0.9f + 0.3f * level, 0.7f), at, rng.Range(0.35f, 0.7f));
   }
   // Crunch: dense short noise grains while the sheet metal folds.
   int grains = 20 + level * 45;
@@ -369,7 +371,7 @@ bool GenerateCarSounds(const std::string& out) {
   return RunJobs(std::move(jobs));
 }
 
-const assetgen::Register reg{{"sfx_car", 1, GenerateCarSounds}};
+const assetgen::Register reg{{"sfx_car", 2, GenerateCarSounds}};
 
 }  // namespace
 }  // namespace assetgen::audio

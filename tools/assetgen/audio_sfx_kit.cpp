@@ -175,16 +175,30 @@ void RemoveDc(Mono& m, int rate, bool loop) {
 }
 }  // namespace
 
+namespace {
+// Length after dropping the tail that stays below -60 dB of the peak, plus a
+// short margin for the fade.
+size_t AudibleLength(const Mono& a, const Mono* b, int rate) {
+  float peak = std::max(Peak(a), b ? Peak(*b) : 0.0f);
+  float floor = peak * 0.001f;
+  size_t end = a.size();
+  while (end > 0 && std::fabs(a[end - 1]) < floor && (!b || std::fabs((*b)[end - 1]) < floor)) --end;
+  return std::min(a.size(), end + static_cast<size_t>(0.02f * rate));
+}
+}  // namespace
+
 void FinishOneShot(Mono& m, float peak, int rate) {
   RemoveDc(m, rate, false);
-  FadeEdges(m, rate, 1.0f, 8.0f);
+  m.resize(AudibleLength(m, nullptr, rate));
+  FadeEdges(m, rate, 1.0f, 25.0f);
   NormalizePeak(m, peak);
 }
 
 void FinishOneShot(Stereo& s, float peak, int rate) {
   RemoveDc(s.l, rate, false);
   RemoveDc(s.r, rate, false);
-  FadeEdges(s, rate, 1.0f, 8.0f);
+  s.Resize(AudibleLength(s.l, &s.r, rate));
+  FadeEdges(s, rate, 1.0f, 25.0f);
   NormalizePeak(s, peak);
 }
 

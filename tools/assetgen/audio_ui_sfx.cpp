@@ -126,12 +126,12 @@ Mono Lights(uint64_t seed) {
 Mono StartBeep(float midi, float seconds) {
   // Start-light beep: a bright square with its octave, through a small
   // speaker's band.
-  Mono m(Samples(seconds + 0.05f), 0.0f);
+  Mono m(Samples(seconds + 0.3f), 0.0f);
   BlepOsc a, b;
   float hz = MidiToHz(midi);
   for (size_t i = 0; i < m.size(); ++i) m[i] = a.Square(hz / kRate) * 0.7f + b.Square(hz * 2.0f / kRate, 0.3f) * 0.3f;
   Bandpass(m, hz * 1.5f, 0.7f);
-  AdsrRun env(Adsr{0.003f, 0.1f, 0.8f, 0.02f}, seconds, kRate);
+  AdsrRun env(Adsr{0.003f, 0.1f, 0.8f, 0.04f}, seconds, kRate);
   for (float& v : m) v = SoftClip(v * env.Next() * 2.0f);
   FinishOneShot(m, 0.75f);
   return m;
@@ -215,7 +215,7 @@ bool GenerateUiSounds(const std::string& out) {
   return RunJobs(std::move(jobs));
 }
 
-const assetgen::Register reg{{"sfx_ui", 1, GenerateUiSounds}};
+const assetgen::Register reg{{"sfx_ui", 2, GenerateUiSounds}};
 
 }  // namespace
 }  // namespace assetgen::audio
