@@ -58,7 +58,7 @@ TEST_F(AudioDeviceTest, LoadsEveryFormatInMemoryAndStreamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string path = Tone(c.name, c.kind, 0.2, c.rate, c.channels);
+    std::string path = Tone(c.name, c.kind, 1.0, c.rate, c.channels);
     for (bool inMemory : {true, false}) {
       int id = device.LoadSample(path, inMemory);
       ASSERT_GE(id, 1);
@@ -95,7 +95,7 @@ TEST_F(AudioDeviceTest, LoadFailuresGiveTheirCodes) {
 }
 
 TEST_F(AudioDeviceTest, IdsAreNeverReused) {
-  std::string path = Tone("a.wav", FileKind::Wav, 0.1);
+  std::string path = Tone("a.wav", FileKind::Wav, 3.0);
   int first = device.LoadSample(path, true);
   int ch = device.Play(first, PlayDesc{});
   ASSERT_EQ(device.UnloadSample(first), kOk);
@@ -137,8 +137,8 @@ TEST_F(AudioDeviceTest, SoundsEndUnlessLooped) {
 }
 
 TEST_F(AudioDeviceTest, StopAndPauseBySample) {
-  int a = device.LoadSample(Tone("a.wav", FileKind::Wav, 2.0), true);
-  int b = device.LoadSample(Tone("b.ogg", FileKind::Ogg, 2.0), false);
+  int a = device.LoadSample(Tone("a.wav", FileKind::Wav, 5.0), true);
+  int b = device.LoadSample(Tone("b.ogg", FileKind::Ogg, 5.0), false);
   int a1 = device.Play(a, PlayDesc{});
   int a2 = device.Play(a, PlayDesc{});
   int b1 = device.Play(b, PlayDesc{});
@@ -196,7 +196,7 @@ TEST_F(AudioDeviceTest, BusyChannelsAreTakenOverByPriority) {
 }
 
 TEST_F(AudioDeviceTest, ChannelSettersCheckWhatTheyAreGiven) {
-  int id = device.LoadSample(Tone("a.wav", FileKind::Wav, 2.0), true);
+  int id = device.LoadSample(Tone("a.wav", FileKind::Wav, 5.0), true);
   int flat = device.Play(id, PlayDesc{});
   PlayDesc placed;
   placed.Positional = true;
@@ -288,7 +288,7 @@ TEST(AudioFallbackTest, NoOutputFallsBackToSilentMixing) {
   if (std::getenv("HALVEX_AUDIO_FALLBACK_CHILD")) {
     soundtest::TempDir dir;
     std::string path = dir / "a.wav";
-    ASSERT_TRUE(WriteTone(path, FileKind::Wav, 0.1));
+    ASSERT_TRUE(WriteTone(path, FileKind::Wav, 1.0));
     Device device;
     ASSERT_EQ(device.Init(), kOk);
     EXPECT_EQ(device.OutputName(), "loopback");

@@ -79,7 +79,7 @@ TEST_F(SoundTest, PlaySoundStartsOncePerFrame) {
 }
 
 TEST_F(SoundTest, PlayIfStoppedVolumes) {
-  Sfx("horn.wav", 0.3);
+  Sfx("horn.wav", 5.0);
   MakeManager(80);
   manager->LoadSound("horn.wav", 50, 0, false, false, false);
   const TSound* s = manager->Find("horn", 0);
@@ -369,7 +369,7 @@ TEST_F(SoundTest, PositionalSoundsFollowTheirPositionAndTheListener) {
 }
 
 TEST_F(SoundTest, UiSoundsPlayThroughTheManagerUntilItGoes) {
-  Sfx("menu_click.ogg", 0.3, FileKind::Ogg);
+  Sfx("menu_click.ogg", 3.0, FileKind::Ogg);
   MakeManager();
   manager->LoadSound("menu_click.ogg", 100, 0, false, false, false);
   InstallUiSounds(*manager);

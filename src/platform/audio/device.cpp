@@ -566,16 +566,15 @@ int Device::SetVelocity(int channel, const Vec3& velocity) {
   return kOk;
 }
 
-int Device::PlayingChannels() const {
+int Device::PlayingChannels() {
   Impl& d = *impl_;
   if (!d.Ready()) return 0;
   d.Output.Bind();
+  d.Output.Pump();
+  d.ReapFinished();
   int n = 0;
-  for (auto& [id, ch] : d.Channels) {
-    ALint state = 0;
-    alGetSourcei(ch.Source, AL_SOURCE_STATE, &state);
-    if (state == AL_PLAYING) ++n;
-  }
+  for (auto& [id, ch] : d.Channels)
+    if (!ch.Paused) ++n;
   return n;
 }
 

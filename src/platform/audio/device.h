@@ -63,8 +63,9 @@ class Device {
   int SetMinMaxDistance(int channel, float minDistance, float maxDistance);
   int SetPosition(int channel, const Vec3& position);
   int SetVelocity(int channel, const Vec3& velocity);
-  // Channels currently playing.
-  int PlayingChannels() const;
+  // Channels currently playing (not paused, not finished; a stream that ran
+  // dry during a long frame counts, as it goes on with the next refill).
+  int PlayingChannels();
 
   // --- Listener ------------------------------------------------------------
   // front and top need not be unit length; a zero front (or a top parallel
