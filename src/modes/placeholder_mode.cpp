@@ -12,6 +12,7 @@
 #include "platform/gfx/text2d.h"
 #include "platform/gfx/texture_factory.h"
 #include "platform/input/input_engine.h"
+#include "sound/vantor_sound_system.h"
 
 namespace {
 
@@ -184,5 +185,6 @@ void TPlaceholderMode::RunFrame(double frameTime) {
   // After the leave check this frame touches only shared state: the mode is
   // released as soon as it returns.
   LeaveCheck();
+  if (SoundManager) SoundManager->UpdateSounds(frameTime);
   UpdateFade(frameTime * 0.001);
 }

@@ -20,9 +20,6 @@ void SetUpLightAndScene();
 // The sound manager with ProgramDir and the effects volume, and the hook
 // that lets the interface play its sounds through it.
 void CreateSoundManager();
-// Called once per frame by modes through their own code; here for the
-// placeholder screens.
-void UpdateSoundManager(double frameTimeMs);
 
 // Shutdown, in reverse: sounds stopped, unloaded and freed; the scene's
 // clean-up; the cameras; the physics simulation.

@@ -20,9 +20,25 @@ namespace scenario {
 GameFolder::GameFolder(const std::string& name) {
   root_ = (fs::temp_directory_path() / ("halvex-scenario-" + name + "-" + std::to_string(getpid()))).string();
   fs::remove_all(root_);
-  fs::create_directories(root_);
-  fs::copy(HALVEX_FIXTURES_DIR "/shell_game", GameDir(), fs::copy_options::recursive);
-  const fs::path exe = fs::path(HALVEX_GAME_DIR) / "halvexmontera";
+  fs::create_directories(GameDir());
+  // The game's own data, linked in (read only: nothing is written through
+  // the links). The small fixture set stands in for what is not built yet:
+  // the language folder together with localconfig.ini, the music list.
+  const fs::path real(HALVEX_GAME_DIR);
+  const fs::path fixture(HALVEX_FIXTURES_DIR "/shell_game");
+  const bool realTexts = fs::exists(real / "lang") && fs::exists(real / "localconfig.ini");
+  for (const fs::directory_entry& e : fs::directory_iterator(real)) {
+    const std::string n = e.path().filename().string();
+    if (n == "halvexmontera" || n == "debugfile.txt" || n.rfind("screen", 0) == 0) continue;
+    if (!realTexts && (n == "lang" || n == "localconfig.ini")) continue;
+    fs::create_symlink(e.path(), fs::path(GameDir()) / n);
+  }
+  for (const fs::directory_entry& e : fs::directory_iterator(fixture)) {
+    const fs::path target = fs::path(GameDir()) / e.path().filename();
+    if (fs::exists(fs::symlink_status(target))) continue;
+    fs::copy(e.path(), target, fs::copy_options::recursive);
+  }
+  const fs::path exe = real / "halvexmontera";
   std::error_code ec;
   fs::create_hard_link(exe, fs::path(GameDir()) / "halvexmontera", ec);
   if (ec) fs::copy_file(exe, fs::path(GameDir()) / "halvexmontera");

@@ -15,8 +15,10 @@ namespace scenario {
 
 class GameFolder {
  public:
-  // Makes a fresh folder holding the game executable and the shell fixture
-  // data (tests/fixtures/shell_game). `name` makes the folder unique.
+  // Makes a fresh folder holding the game executable with the built game
+  // data linked beside it; what the build does not have yet comes from the
+  // shell fixture data (tests/fixtures/shell_game). `name` makes the folder
+  // unique.
   explicit GameFolder(const std::string& name);
   ~GameFolder();
 

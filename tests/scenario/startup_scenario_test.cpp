@@ -119,12 +119,15 @@ TEST(Startup, ASecondCopyIsRefusedWhileTheFirstRuns) {
 
 TEST(Startup, AMissingTextFileStopsStartUpWithItsName) {
   GameFolder folder("missing");
-  std::filesystem::remove(folder.Path("game/lang/english/hud.txt"));
+  // A language whose folder is not there (the link is replaced, not the
+  // file behind it).
+  std::filesystem::remove(folder.Path("game/localconfig.ini"));
+  folder.WriteFile("game/localconfig.ini", "[setup]\nlang=missing\n");
   const std::string dump = folder.Path("dump.jsonl");
   scenario::RunResult r = scenario::RunGame(
       folder, {}, folder.Environment({{"HALVEX_EXIT_AFTER_FRAMES", "5"}, {"HALVEX_STATE_DUMP", dump}}));
   EXPECT_EQ(r.ExitCode, 1);
-  EXPECT_NE(r.Stderr.find("hud.txt"), std::string::npos) << r.Stderr;
+  EXPECT_NE(r.Stderr.find("lang/missing/"), std::string::npos) << r.Stderr;
   EXPECT_TRUE(ReadDump(dump).empty()) << "no frame ran";
 }
 
