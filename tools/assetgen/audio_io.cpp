@@ -1,5 +1,6 @@
 #include "audio_io.h"
 
+#include <sched.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -196,7 +197,11 @@ bool RunJobs(std::vector<Job> jobs) {
       }
     }
   };
+  // The CPUs this process may run on (taskset, container limits), not all of
+  // the machine's: more workers than cores only add memory.
   unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) threads = std::max(1, CPU_COUNT(&set));
   // ASSETGEN_THREADS limits the workers, to measure the generator on fewer cores.
   if (const char* env = std::getenv("ASSETGEN_THREADS")) threads = std::max(1, std::atoi(env));
   threads = std::min<unsigned>(threads, static_cast<unsigned>(jobs.size()));

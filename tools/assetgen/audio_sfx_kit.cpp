@@ -48,6 +48,7 @@ Mono NoiseBurst(Rng& rng, float seconds, float hz, float q, float attack, float 
     float env = t < attack ? t / attack : std::exp(-(t - attack) / decay);
     m[i] *= env;
   }
+  FadeEdges(m, rate, 0.0f, 5.0f);
   return m;
 }
 
@@ -72,6 +73,8 @@ Mono Struck(Rng& rng, float hz, const std::vector<Mode>& modes, float seconds, f
     Mono click = NoiseBurst(rng, 0.03f, std::min(hz * 4.0f, rate * 0.4f), 0.8f, 0.0005f, 0.004f, rate);
     Place(m, click, 0.0f, transient, rate);
   }
+  // A part cut short is damped, not chopped.
+  FadeEdges(m, rate, 0.0f, 5.0f);
   return m;
 }
 
@@ -88,7 +91,8 @@ Mono MetalHit(Rng& rng, float hz, float seconds, float brightness, int rate) {
 }
 
 Mono Thump(float startHz, float endHz, float seconds, float decay, int rate) {
-  Mono m(Samples(seconds, rate));
+  // Runs until it has died away, whatever length was asked for.
+  Mono m(Samples(std::max(seconds, decay * 7.0f), rate));
   float phase = 0;
   for (size_t i = 0; i < m.size(); ++i) {
     float t = static_cast<float>(i) / static_cast<float>(rate);
@@ -127,6 +131,7 @@ Mono FmBell(float hz, float ratio, float index, float decay, float seconds, int 
     pc += ic;
     pm += im;
   }
+  FadeEdges(m, rate, 0.0f, 5.0f);
   return m;
 }
 
