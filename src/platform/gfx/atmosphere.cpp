@@ -1,6 +1,7 @@
 #include "platform/gfx/atmosphere.h"
 
 #include "platform/gfx/engine.h"
+#include "platform/gfx/scene.h"
 #include "platform/gfx/scene_state.h"
 
 namespace gfx {
@@ -40,6 +41,7 @@ void Atmosphere::Atmosphere_Render() {
   auto& s = engine_.State();
   if (s.Sky.Enabled) engine_.Record().Count("sky");
   if (s.Sun.Enabled) engine_.Record().Count("sun");
+  if (s.ActiveScene) s.ActiveScene->DrawAtmosphere();
 }
 
 }  // namespace gfx

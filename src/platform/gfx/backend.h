@@ -113,6 +113,12 @@ class Backend {
     (void)target, (void)face, (void)rgba, (void)width, (void)height;
     return false;
   }
+  // Anisotropic filtering of textures (0 or 1: off), lowered to what the
+  // adapter offers; returns the level in force.
+  virtual int SetAnisotropy(int level) {
+    (void)level;
+    return 0;
+  }
 
  protected:
   std::uint32_t nextDummy_ = 0x10000;

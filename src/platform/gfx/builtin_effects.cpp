@@ -90,4 +90,34 @@ void main() {
 }
 )";
 
+// The sky sphere follows the camera and sits on the far plane, so whatever
+// its radius it is never clipped and everything drawn later covers it.
+const char* const kSkyVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv0;
+layout(location = 3) in vec2 aUv1;
+uniform mat4 ViewProjection;
+uniform vec3 CameraPosition;
+uniform vec3 SkyScale;
+out vec2 vUv;
+void main() {
+  vUv = aUv0;
+  vec4 p = ViewProjection * vec4(CameraPosition + aPos * SkyScale, 1.0);
+  gl_Position = p.xyww * vec4(1.0, 1.0, 0.99999, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D Texture0;
+uniform int HasTexture0;
+uniform vec4 SkyColor;
+out vec4 oColor;
+void main() {
+  vec4 t = HasTexture0 != 0 ? texture(Texture0, vUv) : vec4(1.0);
+  oColor = vec4(t.rgb * SkyColor.rgb, 1.0);
+}
+)";
+
 }  // namespace gfx::detail

@@ -59,16 +59,16 @@ void RenderSurface::SetCubeCamera(float fovDeg, float farPlane, float nearPlane)
 }
 
 void RenderSurface::StartCubeRender(int face, bool clear) {
-  static const Vec3 dirs[6][2] = {{{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}},
-                                  {{0, 1, 0}, {0, 0, -1}}, {{0, -1, 0}, {0, 0, 1}},
-                                  {{0, 0, 1}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}}};
+  // Each face's camera as GL lays the faces out (forward, right, up), so a
+  // reflection vector looks the cube map up where the face shows it.
+  static const Vec3 axes[6][3] = {{{1, 0, 0}, {0, 0, -1}, {0, -1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+                                  {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+                                  {{0, 0, 1}, {1, 0, 0}, {0, -1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, -1, 0}}};
   face = std::clamp(face, 0, 5);
-  Vec3 f = dirs[face][0], up = dirs[face][1];
-  Vec3 right = glm::cross(up, f);  // left-handed: x = up x forward
   Mat4 r(1.0f);
-  r[0] = Vec4(right, 0);
-  r[1] = Vec4(up, 0);
-  r[2] = Vec4(f, 0);
+  r[0] = Vec4(axes[face][1], 0);
+  r[1] = Vec4(axes[face][2], 0);
+  r[2] = Vec4(axes[face][0], 0);
   faceCamera_.SetPosition(center_);
   faceCamera_.SetRotationMatrix(r);
   Engine& e = scene_.GetEngine();

@@ -1,6 +1,7 @@
 #include "platform/gfx/scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -75,13 +76,19 @@ Scene::Scene(Engine& engine) : engine_(engine) {
   if (!builtin_) os::LogLine("Scene : built-in effect does not compile: " + err);
   spriteProgram_ = engine_.Backend().CreateProgram(detail::kSpriteVertex, detail::kSpriteFragment, err);
   if (!spriteProgram_) os::LogLine("Scene : sprite effect does not compile: " + err);
+  skyProgram_ = engine_.Backend().CreateProgram(detail::kSkyVertex, detail::kSkyFragment, err);
+  if (!skyProgram_) os::LogLine("Scene : sky effect does not compile: " + err);
+  if (!engine_.State().ActiveScene) engine_.State().ActiveScene = this;
 }
 
 Scene::~Scene() {
   meshes_.clear();
   surfaces_.clear();
   shaders_.clear();
+  if (engine_.State().ActiveScene == this) engine_.State().ActiveScene = nullptr;
   if (builtin_) engine_.Backend().DeleteProgram(builtin_);
+  if (skyProgram_) engine_.Backend().DeleteProgram(skyProgram_);
+  if (skyGeometry_) engine_.Backend().DeleteGeometry(skyGeometry_);
   if (spriteProgram_) engine_.Backend().DeleteProgram(spriteProgram_);
 }
 
@@ -154,7 +161,7 @@ RenderSurface* Scene::CreateCubeRenderSurface(const std::string& name, int size,
   return surfaces_.back().get();
 }
 
-RenderSurface* Scene::CreateSurfaceFromEffect(const Shader& shader, const std::string& declName,
+RenderSurface* Scene::CreateSurfaceFromEffect(Shader& shader, const std::string& declName,
                                               const std::string& name) {
   const ShaderSurfaceDecl* d = shader.FindSurface(declName);
   if (!d) return nullptr;
@@ -163,7 +170,9 @@ RenderSurface* Scene::CreateSurfaceFromEffect(const Shader& shader, const std::s
   SurfaceFormat f = d->Format == "rgba16f" ? SurfaceFormat::Rgba16F
                     : d->Format == "depth" ? SurfaceFormat::Depth
                                            : SurfaceFormat::Rgba8;
-  return CreateRenderSurface(name.empty() ? declName : name, w, h, f);
+  RenderSurface* rs = CreateRenderSurface(name.empty() ? declName : name, w, h, f);
+  shader.SetEffectParamTexture(declName, rs->GetTexture());
+  return rs;
 }
 
 RenderSurface* Scene::GetRenderSurface(std::string_view name) const {
@@ -214,7 +223,10 @@ double Scene::Option(int option) const {
   auto it = options_.find(option);
   return it == options_.end() ? 0 : it->second;
 }
-void Scene::SetTextureFilter(int anisotropy) { anisotropy_ = std::max(0, anisotropy); }
+void Scene::SetTextureFilter(int anisotropy) {
+  anisotropy_ = std::max(0, anisotropy);
+  engine_.Backend().SetAnisotropy(anisotropy_);
+}
 
 void Scene::RenderAll() {
   std::vector<Mesh*> list;
@@ -359,7 +371,8 @@ void Scene::DrawMesh(Mesh& mesh) {
   }
 }
 
-void Scene::DrawSprites(const std::vector<Sprite>& sprites, int textureId, BlendMode blend, bool depthWrite) {
+void Scene::DrawSprites(const std::vector<Sprite>& sprites, int textureId, BlendMode blend, bool depthWrite,
+                        bool depthTest) {
   if (sprites.empty()) return;
   engine_.Renderer2D().Flush();
   Camera& cam = *camera_;
@@ -387,8 +400,57 @@ void Scene::DrawSprites(const std::vector<Sprite>& sprites, int textureId, Blend
   detail::DrawState st;
   st.Blend = int(blend);
   st.Cull = 0;
-  st.DepthWrite = depthWrite;
+  st.DepthWrite = depthWrite && depthTest;
+  st.DepthTest = depthTest;
   engine_.Backend().DrawTriangles(v.data(), v.size() / 10, spriteProgram_, u, st);
+}
+
+void Scene::DrawAtmosphere() {
+  const auto& state = engine_.State();
+  Camera& cam = *camera_;
+  if (state.Sky.Enabled) {
+    engine_.Renderer2D().Flush();
+    if (!skyGeometry_) {
+      // A unit sphere seen from inside: texture u runs round the horizon,
+      // v from the zenith (0) to the nadir (1).
+      constexpr int kRings = 12, kSegments = 24;
+      std::vector<float> v;
+      std::vector<std::uint32_t> idx;
+      for (int r = 0; r <= kRings; ++r) {
+        float lat = glm::pi<float>() * float(r) / kRings;
+        for (int s = 0; s <= kSegments; ++s) {
+          float lon = 2 * glm::pi<float>() * float(s) / kSegments;
+          Vec3 p(std::sin(lat) * std::sin(lon), std::cos(lat), std::sin(lat) * std::cos(lon));
+          float data[10] = {p.x, p.y, p.z, -p.x, -p.y, -p.z, float(s) / kSegments, float(r) / kRings, 0, 0};
+          v.insert(v.end(), data, data + 10);
+        }
+      }
+      for (int r = 0; r < kRings; ++r)
+        for (int s = 0; s < kSegments; ++s) {
+          std::uint32_t a = std::uint32_t(r * (kSegments + 1) + s), b = a + 1, c = a + kSegments + 1, d = c + 1;
+          idx.insert(idx.end(), {a, b, c, c, b, d});
+        }
+      skyGeometry_ = engine_.Backend().CreateGeometry(v.data(), v.size() / 10, idx.data(), idx.size());
+    }
+    std::uint32_t h = engine_.Textures().Handle(state.Sky.TextureId);
+    UniformValue t{"Texture0", UniformValue::Kind::Texture};
+    t.Texture = h;
+    std::vector<UniformValue> u = {U("ViewProjection", cam.GetViewProjection()), U("CameraPosition", cam.GetPosition()),
+                                   U("SkyScale", state.Sky.Scale * state.Sky.Radius), U("SkyColor", V(state.Sky.Colour)),
+                                   t, UI("HasTexture0", h ? 1 : 0)};
+    detail::DrawState st;
+    st.DepthTest = st.DepthWrite = false;
+    st.Cull = 0;
+    engine_.Backend().DrawGeometry(skyGeometry_, skyProgram_, u, st);
+  }
+  if (state.Sun.Enabled) {
+    const SunState& sun = state.Sun;
+    Vec3 dir = glm::length(sun.Position) > 0 ? glm::normalize(sun.Position) : Vec3(0, 1, 0);
+    float dist = cam.FarPlane() * 0.9f;
+    float viewHeight = 2 * dist * std::tan(glm::radians(cam.FieldOfView()) * 0.5f);
+    float size = sun.Size * viewHeight;
+    DrawSprites({{cam.GetPosition() + dir * dist, Vec2(size), sun.Colour}}, sun.TextureId, sun.Blend, false, false);
+  }
 }
 
 void Scene::DrawBillboardSet(BillboardSet& set) {

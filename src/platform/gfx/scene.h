@@ -56,7 +56,8 @@ class Scene {
                                          SurfaceFormat format = SurfaceFormat::Rgba8);
   // A surface of the size and format the effect declares under `declName`
   // (scaled from the screen size); null when the effect has no such surface.
-  RenderSurface* CreateSurfaceFromEffect(const Shader& shader, const std::string& declName,
+  // The effect's texture parameter of that name is bound to the surface.
+  RenderSurface* CreateSurfaceFromEffect(Shader& shader, const std::string& declName,
                                          const std::string& name = "");
   RenderSurface* GetRenderSurface(std::string_view name) const;
   void DestroyRenderSurface(RenderSurface* surface);
@@ -113,7 +114,10 @@ class Scene {
     Vec2 Size;
     Color Colour;
   };
-  void DrawSprites(const std::vector<Sprite>& sprites, int textureId, BlendMode blend, bool depthWrite);
+  void DrawSprites(const std::vector<Sprite>& sprites, int textureId, BlendMode blend, bool depthWrite,
+                   bool depthTest = true);
+  // The sky sphere and the sun around the current camera (Atmosphere_Render).
+  void DrawAtmosphere();
 
  private:
   void RenderSorted(const std::vector<Mesh*>& meshes);
@@ -134,6 +138,7 @@ class Scene {
   int culled_ = 0;
   std::uint32_t builtin_ = 0;  // the lit effect of groups without one
   std::uint32_t spriteProgram_ = 0;
+  std::uint32_t skyProgram_ = 0, skyGeometry_ = 0;
 };
 
 }  // namespace gfx

@@ -8,6 +8,10 @@
 #include "platform/gfx/light_engine.h"
 #include "platform/gfx/material_factory.h"
 
+namespace gfx {
+class Scene;
+}
+
 namespace gfx::detail {
 
 struct SceneState {
@@ -20,6 +24,8 @@ struct SceneState {
   SkyState Sky;
   SunState Sun;
   double TimeSeconds = 0;
+  // The scene the atmosphere draws around (the first one alive).
+  Scene* ActiveScene = nullptr;
 };
 
 }  // namespace gfx::detail

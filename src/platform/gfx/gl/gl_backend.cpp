@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/gfx/gl/gl_scene_resources.h"
 #include "platform/gfx/gl/gl_util.h"
 #include "platform/os/log.h"
 
@@ -141,6 +142,19 @@ class GlBackend final : public Backend {
       Shutdown();
       return false;
     }
+    try {
+      scene_ = std::make_unique<GlSceneResources>();
+    } catch (const std::exception& e) {
+      error = e.what();
+      Shutdown();
+      return false;
+    }
+    anisotropyMax_ = 0;
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") || epoxy_gl_version() >= 46) {
+      GLfloat m = 0;
+      glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &m);
+      anisotropyMax_ = int(m);
+    }
     os::LogLine(std::string("OpenGL : ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
                 " / " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     outWidth = width_;
@@ -154,6 +168,7 @@ class GlBackend final : public Backend {
     height_ = height;
     std::string error;
     if (!MakeFrameTargets(error)) os::LogLine("Engine.Resize : " + error);
+    if (scene_) scene_->Rebind(Frame());
   }
 
   std::uint32_t CreateTexture(int width, int height, const std::uint8_t* rgba) override {
@@ -168,6 +183,7 @@ class GlBackend final : public Backend {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glGenerateMipmap(GL_TEXTURE_2D);
+    if (anisotropy_ > 1) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, float(anisotropy_));
     sizes_[tex] = {width, height};
     return tex;
   }
@@ -197,7 +213,10 @@ class GlBackend final : public Backend {
   }
 
   void BeginFrame(const Color& clear) override {
+    if (!context_) return;
     BindFrame();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -206,7 +225,7 @@ class GlBackend final : public Backend {
   void Draw2D(const Vertex2D* vertices, std::size_t count, std::uint32_t texture, int viewWidth,
               int viewHeight) override {
     if (!context_ || count == 0) return;
-    BindFrame();
+    // Into whatever is bound: the frame or a render surface.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -254,6 +273,7 @@ class GlBackend final : public Backend {
       glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
     SDL_GL_SwapWindow(window_);
+    BindFrame();
   }
 
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override {
@@ -275,10 +295,76 @@ class GlBackend final : public Backend {
       std::memcpy(a, b, row.size());
       std::memcpy(b, row.data(), row.size());
     }
+    if (scene_) scene_->Rebind(Frame());
     return true;
   }
 
+  // 3D: the GL objects live in GlSceneResources.
+  std::uint32_t CreateGeometry(const float* vertices, std::size_t vertexCount, const std::uint32_t* indices,
+                               std::size_t indexCount) override {
+    return scene_ ? scene_->CreateGeometry(vertices, vertexCount, indices, indexCount) : 0;
+  }
+  void DeleteGeometry(std::uint32_t geometry) override {
+    if (scene_) scene_->DeleteGeometry(geometry);
+  }
+  std::uint32_t CreateProgram(const std::string& vertex, const std::string& fragment, std::string& error) override {
+    if (!scene_) {
+      error = "no OpenGL context";
+      return 0;
+    }
+    return scene_->CreateProgram(vertex, fragment, error);
+  }
+  void DeleteProgram(std::uint32_t program) override {
+    if (scene_) scene_->DeleteProgram(program);
+  }
+  void DrawGeometry(std::uint32_t geometry, std::uint32_t program, const std::vector<UniformValue>& uniforms,
+                    const DrawState& state) override {
+    if (scene_) scene_->DrawGeometry(geometry, program, uniforms, state);
+  }
+  void DrawTriangles(const float* vertices, std::size_t vertexCount, std::uint32_t program,
+                     const std::vector<UniformValue>& uniforms, const DrawState& state) override {
+    if (scene_) scene_->DrawTriangles(vertices, vertexCount, program, uniforms, state);
+  }
+  std::uint32_t CreateTarget(int width, int height, int format, bool cube, std::uint32_t& texture) override {
+    texture = 0;
+    if (!scene_) return 0;
+    std::uint32_t t = scene_->CreateTarget(width, height, format, cube, texture);
+    scene_->Rebind(Frame());
+    return t;
+  }
+  void DeleteTarget(std::uint32_t target) override {
+    if (!scene_) return;
+    scene_->DeleteTarget(target);
+    scene_->Rebind(Frame());
+  }
+  void BindTarget(std::uint32_t target, int face) override {
+    if (scene_) scene_->BindTarget(target, face, Frame());
+  }
+  void ClearTarget(const Color& color, bool clearColor, bool clearDepth) override {
+    if (scene_) scene_->ClearTarget(color.r, color.g, color.b, color.a, clearColor, clearDepth);
+  }
+  void CopyFrameToTarget(std::uint32_t target) override {
+    if (scene_) scene_->CopyFrameToTarget(target, Frame());
+  }
+  bool ReadTarget(std::uint32_t target, int face, std::vector<std::uint8_t>& rgba, int& width,
+                  int& height) override {
+    return scene_ && scene_->ReadTarget(target, face, rgba, width, height, Frame());
+  }
+  int SetAnisotropy(int level) override {
+    if (!context_) return 0;
+    anisotropy_ = std::clamp(level, 0, anisotropyMax_);
+    if (anisotropyMax_ > 0) {
+      for (auto& [tex, size] : sizes_) {
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, float(std::max(1, anisotropy_)));
+      }
+    }
+    return anisotropy_;
+  }
+
  private:
+  GlFrame Frame() const { return {frameFbo_, resolveFbo_, width_, height_}; }
+
   // The frame is drawn into an off-screen target (multisampled when asked)
   // and shown at present: the last frame stays readable for screenshots and
   // the post effects can copy it.
@@ -332,6 +418,10 @@ class GlBackend final : public Backend {
   }
 
   void BindFrame() {
+    if (scene_) {
+      scene_->BindTarget(0, 0, Frame());
+      return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     glViewport(0, 0, width_, height_);
   }
@@ -346,6 +436,7 @@ class GlBackend final : public Backend {
 
   void Shutdown() {
     if (context_) {
+      scene_.reset();
       DeleteFrameTargets();
       for (auto& [tex, size] : sizes_) {
         GLuint t = tex;
@@ -376,6 +467,8 @@ class GlBackend final : public Backend {
   std::size_t vboCapacity_ = 0;
   GLuint frameFbo_ = 0, resolveFbo_ = 0, colorTex_ = 0, depthRb_ = 0, msColorRb_ = 0;
   std::uint32_t white_ = 0;
+  std::unique_ptr<GlSceneResources> scene_;
+  int anisotropy_ = 0, anisotropyMax_ = 0;
   std::map<std::uint32_t, std::pair<int, int>> sizes_;
 };
 

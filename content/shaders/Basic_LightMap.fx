@@ -1,0 +1,65 @@
+// Light-mapped scenery: the base texture (layer 0) under its baked light map
+// (layer 1 on the second uv set) scaled by LightmapIntens, with a touch of
+// the sun so shapes still read where the map is flat.
+@common
+uniform vec3 CameraPosition;
+uniform vec3 LightDir;
+uniform vec4 LightColor;
+uniform vec4 MaterialAmbient;
+uniform vec4 MaterialDiffuse;
+uniform vec4 GroupColor;
+uniform float AlphaRef;
+uniform vec4 FogColor;
+uniform float FogStart;
+uniform float FogEnd;
+uniform int FogEnable;
+uniform float LightmapIntens = 1.0;
+
+@vertex main
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv0;
+layout(location = 3) in vec2 aUv1;
+uniform mat4 World;
+uniform mat4 WorldViewProjection;
+uniform vec4 UvTransform;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec2 vUv1;
+void main() {
+  vWorld = (World * vec4(aPos, 1.0)).xyz;
+  vNormal = mat3(World) * aNormal;
+  vUv = aUv0 * UvTransform.zw + UvTransform.xy;
+  vUv1 = aUv1;
+  gl_Position = WorldViewProjection * vec4(aPos, 1.0);
+}
+
+@fragment main
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec2 vUv1;
+uniform sampler2D Texture0;
+uniform int HasTexture0;
+uniform sampler2D Texture1;
+uniform int HasTexture1;
+
+out vec4 oColor;
+void main() {
+  vec4 base = (HasTexture0 != 0 ? texture(Texture0, vUv) : vec4(1.0)) * GroupColor;
+  if (base.a < AlphaRef) discard;
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float sun = max(dot(n, -normalize(LightDir)), 0.0) * 0.25;
+  vec3 lightmap = HasTexture1 != 0 ? texture(Texture1, vUv1).rgb * LightmapIntens : vec3(LightmapIntens);
+  vec3 c = base.rgb * MaterialDiffuse.rgb * (lightmap * (0.75 + sun) + MaterialAmbient.rgb * 0.25 * LightColor.rgb);
+  float fog = FogEnable != 0
+      ? clamp((length(CameraPosition - vWorld) - FogStart) / max(FogEnd - FogStart, 0.001), 0.0, 1.0) : 0.0;
+  c = mix(c, FogColor.rgb, fog);
+
+  oColor = vec4(c, base.a * MaterialDiffuse.a);
+}
+
+@technique main
+pass main main

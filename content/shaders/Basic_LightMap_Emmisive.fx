@@ -1,0 +1,69 @@
+// Light-mapped scenery that glows: as the plain light-mapped effect, plus
+// the emissive texture (layer 3: neon signs, lit windows; the blinking slots
+// swap it) and the material's emissive colour, which fog softens but never hides.
+@common
+uniform vec3 CameraPosition;
+uniform vec3 LightDir;
+uniform vec4 LightColor;
+uniform vec4 MaterialAmbient;
+uniform vec4 MaterialDiffuse;
+uniform vec4 GroupColor;
+uniform float AlphaRef;
+uniform vec4 FogColor;
+uniform float FogStart;
+uniform float FogEnd;
+uniform int FogEnable;
+uniform float LightmapIntens = 1.0;
+
+@vertex main
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv0;
+layout(location = 3) in vec2 aUv1;
+uniform mat4 World;
+uniform mat4 WorldViewProjection;
+uniform vec4 UvTransform;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec2 vUv1;
+void main() {
+  vWorld = (World * vec4(aPos, 1.0)).xyz;
+  vNormal = mat3(World) * aNormal;
+  vUv = aUv0 * UvTransform.zw + UvTransform.xy;
+  vUv1 = aUv1;
+  gl_Position = WorldViewProjection * vec4(aPos, 1.0);
+}
+
+@fragment main
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec2 vUv1;
+uniform sampler2D Texture0;
+uniform int HasTexture0;
+uniform sampler2D Texture1;
+uniform int HasTexture1;
+uniform sampler2D Texture3;
+uniform int HasTexture3;
+uniform vec4 MaterialEmissive;
+out vec4 oColor;
+void main() {
+  vec4 base = (HasTexture0 != 0 ? texture(Texture0, vUv) : vec4(1.0)) * GroupColor;
+  if (base.a < AlphaRef) discard;
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float sun = max(dot(n, -normalize(LightDir)), 0.0) * 0.25;
+  vec3 lightmap = HasTexture1 != 0 ? texture(Texture1, vUv1).rgb * LightmapIntens : vec3(LightmapIntens);
+  vec3 c = base.rgb * MaterialDiffuse.rgb * (lightmap * (0.75 + sun) + MaterialAmbient.rgb * 0.25 * LightColor.rgb);
+  float fog = FogEnable != 0
+      ? clamp((length(CameraPosition - vWorld) - FogStart) / max(FogEnd - FogStart, 0.001), 0.0, 1.0) : 0.0;
+  c = mix(c, FogColor.rgb, fog);
+  vec3 glow = MaterialEmissive.rgb + (HasTexture3 != 0 ? texture(Texture3, vUv).rgb : vec3(0.0));
+  // Lights seen through fog still glow, only softer.
+  c += glow * (1.0 - fog * 0.5);
+  oColor = vec4(c, base.a * MaterialDiffuse.a);
+}
+
+@technique main
+pass main main

@@ -1,0 +1,87 @@
+// Bloom: what is brighter than HighlightThreshold glows. Passes 0-2 run on
+// the copy of the previous frame in SceneMap: pass 0 keeps the highlights at
+// a quarter of the size (DownsampleMap), passes 1 and 2 blur them across and
+// down (HBlurMap, FinalBlurMap; BlurWidth spreads the taps). Pass 3 draws
+// the scene (SceneIntensity) with the glow added (GlowIntensity).
+// WindowSize is the screen size in pixels.
+@surface SceneMap scale=1
+@surface DownsampleMap scale=0.25
+@surface HBlurMap scale=0.25
+@surface FinalBlurMap scale=0.25
+
+@common
+uniform vec2 WindowSize = vec2(1024.0, 768.0);
+uniform float HighlightThreshold = 0.6;
+uniform float SceneIntensity = 1.0;
+uniform float GlowIntensity = 1.5;
+uniform float BlurWidth = 1.0;
+
+@vertex quad
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv0;
+out vec2 vUv;
+void main() {
+  vUv = aUv0;
+  gl_Position = vec4(aPos.xy, 0.0, 1.0);
+}
+
+@fragment downsample
+in vec2 vUv;
+uniform sampler2D SceneMap;
+out vec4 oColor;
+void main() {
+  // Four bilinear taps cover the 4 x 4 pixels of the full-size scene.
+  vec2 t = 1.0 / WindowSize;
+  vec3 c = texture(SceneMap, vUv + vec2(-t.x, -t.y)).rgb + texture(SceneMap, vUv + vec2(t.x, -t.y)).rgb +
+           texture(SceneMap, vUv + vec2(-t.x, t.y)).rgb + texture(SceneMap, vUv + vec2(t.x, t.y)).rgb;
+  c *= 0.25;
+  float bright = max(max(c.r, c.g), c.b);
+  float keep = clamp((bright - HighlightThreshold) / max(1.0 - HighlightThreshold, 0.001), 0.0, 1.0);
+  oColor = vec4(c * keep, 1.0);
+}
+
+@fragment hblur
+in vec2 vUv;
+uniform sampler2D DownsampleMap;
+out vec4 oColor;
+void main() {
+  // Nine taps of a Gaussian, two texels apart at BlurWidth 1 (bilinear
+  // filtering blends the texels between them).
+  vec2 step = vec2(8.0 / WindowSize.x * BlurWidth, 0.0);
+  vec3 c = texture(DownsampleMap, vUv).rgb * 0.2270;
+  c += (texture(DownsampleMap, vUv + step).rgb + texture(DownsampleMap, vUv - step).rgb) * 0.1946;
+  c += (texture(DownsampleMap, vUv + step * 2.0).rgb + texture(DownsampleMap, vUv - step * 2.0).rgb) * 0.1216;
+  c += (texture(DownsampleMap, vUv + step * 3.0).rgb + texture(DownsampleMap, vUv - step * 3.0).rgb) * 0.0541;
+  c += (texture(DownsampleMap, vUv + step * 4.0).rgb + texture(DownsampleMap, vUv - step * 4.0).rgb) * 0.0162;
+  oColor = vec4(c, 1.0);
+}
+
+@fragment vblur
+in vec2 vUv;
+uniform sampler2D HBlurMap;
+out vec4 oColor;
+void main() {
+  vec2 step = vec2(0.0, 8.0 / WindowSize.y * BlurWidth);
+  vec3 c = texture(HBlurMap, vUv).rgb * 0.2270;
+  c += (texture(HBlurMap, vUv + step).rgb + texture(HBlurMap, vUv - step).rgb) * 0.1946;
+  c += (texture(HBlurMap, vUv + step * 2.0).rgb + texture(HBlurMap, vUv - step * 2.0).rgb) * 0.1216;
+  c += (texture(HBlurMap, vUv + step * 3.0).rgb + texture(HBlurMap, vUv - step * 3.0).rgb) * 0.0541;
+  c += (texture(HBlurMap, vUv + step * 4.0).rgb + texture(HBlurMap, vUv - step * 4.0).rgb) * 0.0162;
+  oColor = vec4(c, 1.0);
+}
+
+@fragment combine
+in vec2 vUv;
+uniform sampler2D SceneMap;
+uniform sampler2D FinalBlurMap;
+out vec4 oColor;
+void main() {
+  vec3 c = texture(SceneMap, vUv).rgb * SceneIntensity + texture(FinalBlurMap, vUv).rgb * GlowIntensity;
+  oColor = vec4(c, 1.0);
+}
+
+@technique Bloom
+pass quad downsample depth=off cull=none target=DownsampleMap
+pass quad hblur depth=off cull=none target=HBlurMap
+pass quad vblur depth=off cull=none target=FinalBlurMap
+pass quad combine depth=off cull=none

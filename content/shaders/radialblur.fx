@@ -1,0 +1,37 @@
+// Radial blur for speed: the copy of the frame in Tex smeared along lines
+// from Center (screen units 0..1). Each pixel averages taps from BlurStart to
+// BlurStart + BlurWidth of its distance to the centre; the smear fades in
+// beyond CenterStart, growing with BlurSpread, and the whole effect is laid
+// over the frame with BlurAlpha.
+@common
+uniform vec2 Center = vec2(0.5, 0.5);
+uniform float BlurStart = 0.8;
+uniform float BlurWidth = 0.2;
+uniform float BlurSpread = 0.0;
+uniform float CenterStart = 0.25;
+uniform float BlurAlpha = 1.0;
+
+@vertex quad
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv0;
+out vec2 vUv;
+void main() {
+  vUv = aUv0;
+  gl_Position = vec4(aPos.xy, 0.0, 1.0);
+}
+
+@fragment blur
+in vec2 vUv;
+uniform sampler2D Tex;
+out vec4 oColor;
+void main() {
+  vec2 d = vUv - Center;
+  float strength = clamp((length(d) - CenterStart) * BlurSpread, 0.0, 1.0) * BlurAlpha;
+  if (strength <= 0.001) discard;
+  vec3 c = vec3(0.0);
+  for (int i = 0; i < 8; ++i) c += texture(Tex, Center + d * (BlurStart + BlurWidth * float(i) / 7.0)).rgb;
+  oColor = vec4(c / 8.0, strength);
+}
+
+@technique main
+pass quad blur blend=alpha depth=off cull=none

@@ -1,0 +1,78 @@
+#include "engine/post_effects.h"
+
+#include <algorithm>
+
+#include "common/engine_objects.h"
+#include "common/settings.h"
+#include "engine/render_resources.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/render_surface.h"
+#include "platform/gfx/scene.h"
+#include "platform/gfx/shader.h"
+
+TPostEffectState PostEffects;
+
+namespace {
+
+bool Usable(const gfx::Shader* s) { return s && s->Loaded(); }
+
+}  // namespace
+
+void BeginPostEffects() {
+  TRenderResources& r = RenderResources;
+  if (!Settings.post || !Usable(r.BloomShader)) return;
+  gfx::Shader& bloom = *r.BloomShader;
+  gfx::RenderSurface* targets[3] = {r.DownsampleSurface, r.HBlurSurface, r.FinalBlurSurface};
+  for (int pass = 0; pass < 3; ++pass) {
+    bloom.EnableAllPasses(false);
+    bloom.EnablePass(pass, true);
+    TV.Scene->DrawFullscreenQuad(bloom, pass, targets[pass]);
+  }
+  bloom.EnableAllPasses(false);
+  bloom.EnablePass(3, true);
+}
+
+void ApplyRadialBlur() {
+  TRenderResources& r = RenderResources;
+  if (!Settings.post || !PostEffects.RadialBlurActive || !Usable(r.RadialBlurShader)) return;
+  r.SceneSurface->BltFromMainBuffer();
+  TV.Scene->DrawFullscreenQuad(*r.RadialBlurShader, 0);
+}
+
+void ApplyBloom() {
+  TRenderResources& r = RenderResources;
+  if (!Settings.post || !Usable(r.BloomShader)) return;
+  r.SceneSurface->BltFromMainBuffer();
+  TV.Scene->DrawFullscreenQuad(*r.BloomShader, 3);
+}
+
+void UpdateRadialBlur(const RadialBlurCar& car) {
+  if (!car.Initialised || !Settings.post || !car.FrameCounter) return;
+  int& counter = *car.FrameCounter;
+  bool run = counter <= 0;
+  counter = counter >= 2 ? 0 : counter + 1;
+  if (!run || !RenderResources.RadialBlurShader || !TV.MainCamera) return;
+  gfx::Shader& blur = *RenderResources.RadialBlurShader;
+  gfx::Vec3 ahead = gfx::TransformPoint(car.ChassisMatrix, {0, 0.7f, 10});
+  // The engine's normalised view units are twice the screen fraction over
+  // the 0.0626 factor, so Center lands on the point's screen position. The
+  // projection already accounts for the side the camera looks from, so x
+  // needs no sign by heading.
+  constexpr float kFactor = 0.0626f;
+  constexpr float kUnitsPerNdc = 0.5f / kFactor;
+  float nx = 0, ny = 0;
+  bool inFront = TV.MainCamera->ProjectNormalised(ahead, nx, ny);
+  float px = nx * kUnitsPerNdc, py = ny * kUnitsPerNdc;
+  gfx::Vec2 center(px * kFactor + 0.5f, 0.5f - py * kFactor);
+  float alpha = 1;
+  if (center.x < 0.1f) alpha = center.x * 10;
+  if (center.x > 0.9f) alpha = 1 - (center.x - 0.9f) * 10;
+  // A point behind the camera has no screen position to blur from.
+  if (!inFront) alpha = 0;
+  blur.SetEffectParamVector2("Center", center);
+  blur.SetEffectParamFloat("BlurAlpha", std::clamp(alpha, 0.0f, 1.0f));
+  blur.SetEffectParamFloat("BlurStart", 0.8f);
+  blur.SetEffectParamFloat("BlurWidth", 0.2f);
+  blur.SetEffectParamFloat("BlurSpread", std::max(0.0f, car.Speed * 0.06f));
+  blur.SetEffectParamFloat("CenterStart", std::max(-0.5f, 0.25f - car.Speed * 0.003f));
+}

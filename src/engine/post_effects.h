@@ -1,0 +1,39 @@
+#pragma once
+// The two post effects of a driving frame: bloom (a glow around what is
+// bright) and radial blur (speed lines from the point ahead of the car).
+// Each does nothing while the setting `post` is off. A frame calls
+// BeginPostEffects before its scene, ApplyRadialBlur after the scenery and
+// ApplyBloom after everything 3D (see driving_frame.h).
+#include "platform/gfx/math.h"
+
+struct TPostEffectState {
+  // Set by the camera modes when the current camera wants the radial blur.
+  bool RadialBlurActive = false;
+};
+
+extern TPostEffectState PostEffects;
+
+// The three bloom passes on the previous frame's copy (SceneMap): pass 0
+// into DownsampleSurface, 1 into HBlurSurface, 2 into FinalBlurSurface; then
+// only pass 3 is left enabled for ApplyBloom. The glow lags one frame, so a
+// frame needs only the one copy ApplyBloom makes.
+void BeginPostEffects();
+// When RadialBlurActive: copies the frame so far into SceneSurface and
+// draws the radial blur over it.
+void ApplyRadialBlur();
+// Copies the frame into SceneSurface and draws it back with the glow.
+void ApplyBloom();
+
+// What the radial blur needs of the player's car.
+struct RadialBlurCar {
+  bool Initialised = false;
+  gfx::Mat4 ChassisMatrix{1.0f};  // local to world
+  float Speed = 0;                // km/h
+  int* FrameCounter = nullptr;    // the car's counter (0, 1, 2); InitCar resets it
+};
+
+// Every third call (the first of each three) while the car is initialised
+// and `post` is on: points the blur's Center at the screen position of the
+// point (0, 0.7, 10) ahead of the car and sets BlurAlpha, BlurStart,
+// BlurWidth, BlurSpread and CenterStart from the car's speed.
+void UpdateRadialBlur(const RadialBlurCar& car);

@@ -1,0 +1,101 @@
+#pragma once
+// Private to platform/gfx: the OpenGL objects of 3D drawing (geometry,
+// effect programs with their uniform tables, render targets) and the draws
+// themselves. Owned by the GL backend, which keeps the window's frame and
+// the 2D path; everything here needs the backend's context to be current.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/gfx/backend.h"
+
+namespace gfx::detail {
+
+// The frame the screen's drawing goes to (the backend's off-screen frame).
+struct GlFrame {
+  GLuint Fbo = 0;         // drawn into (multisampled when antialiasing)
+  GLuint ResolveFbo = 0;  // single-sampled copy, read for copies
+  int Width = 0, Height = 0;
+};
+
+class GlSceneResources {
+ public:
+  GlSceneResources();
+  ~GlSceneResources();
+  GlSceneResources(const GlSceneResources&) = delete;
+  GlSceneResources& operator=(const GlSceneResources&) = delete;
+
+  std::uint32_t CreateGeometry(const float* vertices, std::size_t vertexCount,
+                               const std::uint32_t* indices, std::size_t indexCount);
+  void DeleteGeometry(std::uint32_t geometry);
+  std::uint32_t CreateProgram(const std::string& vertex, const std::string& fragment,
+                              std::string& error);
+  void DeleteProgram(std::uint32_t program);
+  void DrawGeometry(std::uint32_t geometry, std::uint32_t program,
+                    const std::vector<UniformValue>& uniforms, const DrawState& state);
+  void DrawTriangles(const float* vertices, std::size_t vertexCount, std::uint32_t program,
+                     const std::vector<UniformValue>& uniforms, const DrawState& state);
+
+  std::uint32_t CreateTarget(int width, int height, int format, bool cube, std::uint32_t& texture);
+  void DeleteTarget(std::uint32_t target);
+  // Binds a target (0: the frame) and its viewport; remembered for Rebind.
+  void BindTarget(std::uint32_t target, int face, const GlFrame& frame);
+  // Binds again what BindTarget bound last (after the backend used other
+  // framebuffers for present, read-back or copies).
+  void Rebind(const GlFrame& frame);
+  std::uint32_t BoundTarget() const { return bound_; }
+  void ClearTarget(float r, float g, float b, float a, bool clearColor, bool clearDepth);
+  void CopyFrameToTarget(std::uint32_t target, const GlFrame& frame);
+  bool ReadTarget(std::uint32_t target, int face, std::vector<std::uint8_t>& rgba, int& width,
+                  int& height, const GlFrame& frame);
+
+  bool IsCubeTexture(GLuint texture) const { return cubeTextures_.count(texture) > 0; }
+
+ private:
+  struct Geometry {
+    GLuint Vao = 0, Vbo = 0, Ebo = 0;
+    GLsizei IndexCount = 0;
+  };
+  struct Slot {
+    GLint Location = -1;
+    GLenum Type = 0;
+    int Unit = -1;  // samplers only
+  };
+  struct Program {
+    GLuint Id = 0;
+    std::unordered_map<std::string, Slot> Uniforms;
+    std::vector<Slot> Samplers;
+  };
+  struct Target {
+    GLuint Fbo = 0, Texture = 0, Depth = 0;
+    int Width = 0, Height = 0, Format = 0;
+    bool Cube = false;
+  };
+
+  const Program* UseProgram(std::uint32_t program);
+  void ApplyUniforms(const Program& p, const std::vector<UniformValue>& uniforms);
+  void ApplyState(const DrawState& state);
+  bool DepthOnly() const;
+  void DrawDepthOnly(GLuint vao, bool indexed, GLsizei count, const std::vector<UniformValue>& uniforms,
+                     const DrawState& state);
+  void AttachFace(const Target& t, int face);
+
+  std::unordered_map<std::uint32_t, Geometry> geometries_;
+  std::unordered_map<std::uint32_t, Program> programs_;
+  std::unordered_map<std::uint32_t, Target> targets_;
+  std::unordered_set<GLuint> cubeTextures_;
+  std::uint32_t nextGeometry_ = 1, nextProgram_ = 1, nextTarget_ = 1;
+  std::uint32_t bound_ = 0;
+  int boundFace_ = 0;
+  bool mirrored_ = false;  // cube faces flip the winding (see BindTarget)
+  GLuint streamVao_ = 0, streamVbo_ = 0;
+  std::size_t streamCapacity_ = 0;
+  GLuint white_ = 0, blackCube_ = 0;
+  Program depth_;
+};
+
+}  // namespace gfx::detail
