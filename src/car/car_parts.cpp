@@ -299,6 +299,7 @@ void TCarUnit::LoadGearbox(const std::string& file) {
 void TCarUnit::LoadDiff(const std::string& file) {
   DiffFile = file;
   const PartFile f("diff", file);
+  DiffName = JoinNames(f.Str("name", "-"), f.Str("name2", ""));
   DiffRatio = f.Real("diff_ratio", 0);
   char text[64];
   std::snprintf(text, sizeof text, "%.3f", DiffRatio);
@@ -332,6 +333,7 @@ void TCarUnit::LoadRim(const std::string& file, int rimSize) {
 void TCarUnit::LoadTire(const std::string& file) {
   TireFile = file;
   const PartFile f("tire", file);
+  TireName = f.Str("name", "-");
   TireModel = f.Str("model", "");
   TireTexture = f.Str("tex", "");
   GripSlideFront = f.Real("gripslidf", 0);

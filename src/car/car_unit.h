@@ -111,12 +111,14 @@ class TCarUnit {
   std::string DefDiff;
   double DiffRatio = 0;
   std::string DiffRatioText;
+  std::string DiffName = "-";  // shown by the shop and the dealer
   int DiffValue = 50;
 
   // ---- wheels -----------------------------------------------------------------------
   std::string RimName = "-", RimModel, RimMaterialFile, RimTexture;
   int RimValue = 0;
   double RimMass = 5;
+  std::string TireName = "-";  // shown by the dealer
   std::string TireModel, TireTexture;
   double GripSlideFront = 0, GripSlideRear = 0, GripSlip = 0;
   int TireWidth = 0, TireProfile = 0;  // mm, percent
