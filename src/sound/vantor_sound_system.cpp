@@ -43,6 +43,7 @@ TVantorSoundSystem::TVantorSoundSystem(const std::string& baseDir, int effectsVo
   if (device_->InitResult() < 0)
     SoundLog("TSoundSystem: Unable init sound system. ErrorCode: " +
              std::to_string(device_->InitResult()));
+  SoundLog("sound output: " + device_->Library().OutputName());
   device_->Library().UpdateListener();
   device_->Library().SetSpeakerMode(kSpeakerQuad);
   device_->ApplyListener();

@@ -320,6 +320,9 @@ TEST_F(IntroScenario, TheMixedOutputIsNotSilent) {
   std::string log = run.Log();
   if (log.find("ss :sound init") == std::string::npos)
     GTEST_SKIP() << "the executable did not start the sound manager; it said: " << run.Stderr();
+  ASSERT_NE(log.find("ss :sound output: wave"), std::string::npos)
+      << "the game did not mix into OpenAL Soft's wave writer although ALSOFT_DRIVERS=wave:\n"
+      << log;
   EXPECT_NE(log.find("ss :Sound loaded: sfx\\Intro.mp3"), std::string::npos) << log;
   double peak = 0, rms = 0, length = 0;
   ASSERT_TRUE(WaveLevels(run.Wave(), peak, rms, length, 1.5)) << "no wave output at " << run.Wave();
