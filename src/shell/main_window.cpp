@@ -327,8 +327,9 @@ int RunProgram(int argc, char** argv) {
   app::SetHeadless(Testing.Headless);
   if (Testing.Headless) {
     os::SetMessageBoxHeadless(true);
-    // Silent audio: OpenAL Soft's null output.
-    setenv("ALSOFT_DRIVERS", "null", 1);
+    // Silent audio: OpenAL Soft's null output, unless the run names an
+    // output itself (the intro test records the mix with the wave writer).
+    setenv("ALSOFT_DRIVERS", "null", 0);
     if (Testing.Width && Testing.Height) app::SetHeadlessDesktopSize({*Testing.Width, *Testing.Height});
   }
 
