@@ -87,7 +87,11 @@ void RunMessageLoop(Window& window, const LoopHandlers& handlers) {
       // Nothing to do until something happens (focus back, a key, a move).
       // The timeout only guards against a focus change we were not told of.
       SDL_Event ev;
-      if (SDL_WaitEventTimeout(&ev, 250) != 0) Handle(window, ev, handlers);
+      if (SDL_WaitEventTimeout(&ev, 250) != 0) {
+        Handle(window, ev, handlers);
+      } else {
+        window.ReclaimUnownedFocus();
+      }
     }
     if (!PumpEvents(window, handlers)) break;
     done = true;

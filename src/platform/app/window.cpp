@@ -1,6 +1,12 @@
 #include "platform/app/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 #include "platform/os/game_error.h"
 #include "platform/os/log.h"
@@ -104,6 +110,35 @@ Size Window::ClientSize() const {
 bool Window::HasFocus() const {
   if (handle_ == nullptr) return true;
   return (SDL_GetWindowFlags(Sdl(handle_)) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void Window::ReclaimUnownedFocus() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (handle_ == nullptr || HasFocus()) return;
+  SDL_Window* w = Sdl(handle_);
+  if ((SDL_GetWindowFlags(w) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  ::Display* display = info.info.x11.display;
+  const ::Window root = DefaultRootWindow(display);
+  // A window manager announces itself on the root window.
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check != None) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int rc = XGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                      &after, &data);
+    if (data != nullptr) XFree(data);
+    if (rc == Success && type == XA_WINDOW && count > 0) return;
+  }
+  ::Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  if (focus == None || focus == PointerRoot || focus == root) SDL_SetWindowInputFocus(w);
+#endif
 }
 
 }  // namespace app

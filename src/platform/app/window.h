@@ -47,6 +47,11 @@ class Window {
 
   // Whether the window has the keyboard focus; always true when headless.
   bool HasFocus() const;
+  // On a bare X server (no window manager, as under Xvfb) nobody hands the
+  // focus back when the window that took it goes away. Takes it back when no
+  // window holds it; with a window manager this does nothing, the player
+  // decides where the focus goes.
+  void ReclaimUnownedFocus();
   // The SDL_Window* for the graphics backend; null when headless.
   void* NativeHandle() const { return handle_; }
 
