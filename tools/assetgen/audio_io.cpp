@@ -115,7 +115,8 @@ bool WriteSound(const std::string& path, const std::vector<float>& interleaved, 
   } else if (mp3) {
     int mode = SF_BITRATE_MODE_CONSTANT;
     sf_command(f, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
-    // Compression level 0 is 320 kbit/s, 1 is 32 kbit/s; quality 0.4 gives 205.
+    // Compression level 0 is 320 kbit/s, 1 is 32 kbit/s; music (0.4) comes out
+    // at about 190 kbit/s.
     double level = std::clamp(1.0 - quality, 0.0, 1.0) * 0.75;
     sf_command(f, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
   }
