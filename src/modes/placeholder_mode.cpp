@@ -5,6 +5,7 @@
 #include "common/engine_objects.h"
 #include "common/game_globals.h"
 #include "common/game_state.h"
+#include "common/mouse.h"
 #include "common/ui_sounds.h"
 #include "platform/app/key_codes.h"
 #include "platform/gfx/engine.h"
@@ -130,10 +131,9 @@ void TPlaceholderMode::Draw(int hovered) {
 
   // The cursor: the game's cursor texture once the interface textures are
   // loaded, a plain arrow until then.
-  if (TV.Input != nullptr && family_ != StateCode::Intro) {
-    int mx = 0, my = 0;
-    TV.Input->GetAbsMouseState(mx, my);
-    const float x = static_cast<float>(mx), y = static_cast<float>(my), s = w * 0.025f;
+  if (family_ != StateCode::Intro) {
+    const float x = static_cast<float>(MouseState.MouseX), y = static_cast<float>(MouseState.MouseY);
+    const float s = w * 0.025f;
     TV.Screen2D->BeginBatch();
     int cursor = TV.TextureFactory != nullptr ? TV.TextureFactory->GetTexture("cursor") : -1;
     if (cursor >= 0) {
@@ -155,19 +155,13 @@ void TPlaceholderMode::Leave(std::uint8_t state) {
 }
 
 void TPlaceholderMode::RunFrame(double frameTime) {
-  int mx = 0, my = 0;
-  bool left = false, escape = false;
-  if (TV.Input != nullptr) {
-    TV.Input->GetAbsMouseState(mx, my);
-    left = TV.Input->GetMouseState().Buttons[0];
-    escape = TV.Input->IsKeyPressed(app::Dik::Escape);
-  }
-  const bool clicked = left && !leftWasDown_;
+  ReadMouse();
+  const bool escape = TV.Input != nullptr && TV.Input->IsKeyPressed(app::Dik::Escape);
+  const bool clicked = MouseClicked();
   const bool escapePressed = escape && !escapeWasDown_;
-  leftWasDown_ = left;
   escapeWasDown_ = escape;
 
-  const int hovered = HoveredTarget(mx, my);
+  const int hovered = HoveredTarget(MouseState.MouseX, MouseState.MouseY);
   Draw(hovered);
 
   if (hovered != lastHovered_ && hovered != -1) PlayUiSound("menu_ontop.ogg");

@@ -41,6 +41,5 @@ class TPlaceholderMode {
   std::uint8_t escapeTarget_;
   double shownMs_ = 0;
   int lastHovered_ = -1;
-  bool leftWasDown_ = true;  // a button still held from the previous screen is no click
-  bool escapeWasDown_ = true;
+  bool escapeWasDown_ = true;  // Escape still held from the previous screen is no press
 };

@@ -11,6 +11,7 @@
 #include "common/game_globals.h"
 #include "common/game_state.h"
 #include "common/lang_texts.h"
+#include "common/mouse.h"
 #include "common/random.h"
 #include "common/settings.h"
 #include "common/ui_sounds.h"
@@ -60,6 +61,7 @@ TfrmMain::~TfrmMain() {
   if (created_ && !closed_) FormClose();
   scheduler_.ReleaseMode();
   TV = EngineObjects{};
+  SetMouseWindow(nullptr);
   os::SetMessageBoxParent(nullptr);
 }
 
@@ -194,6 +196,7 @@ bool TfrmMain::FormCreate() {
     input_->AttachWindow(window_->NativeHandle() != nullptr ? window_.get() : nullptr);
     input_->SetRenderSize(Globals.ScreenWidth, Globals.ScreenHeight);
     TV.Input = input_.get();
+    SetMouseWindow(window_->NativeHandle() != nullptr ? window_.get() : nullptr);
 
     // 21, 22. Particle system and fog; 23. render resources parts two and
     // three; 24, 25. the main light and the scene's options.
@@ -305,6 +308,7 @@ void TfrmMain::FormClose() {
   TV.DeviceInfo = nullptr;
   deviceInfo_.reset();
   TV.Input = nullptr;
+  SetMouseWindow(nullptr);
   input_.reset();
   CleanUpPhysics();
   Log("quitin : done");

@@ -6,9 +6,9 @@
 
 #include "common/engine_objects.h"
 #include "common/game_state.h"
+#include "common/mouse.h"
 #include "common/state_dump.h"
 #include "platform/gfx/engine.h"
-#include "platform/input/input_engine.h"
 #include "platform/os/game_error.h"
 #include "platform/os/log.h"
 
@@ -50,10 +50,8 @@ std::string StateDumpLine(long long frame) {
   line["GameState"] = Scheduler.GameState;
   line["NextGameState"] = Scheduler.NextGameState;
   line["FadeAlpha"] = Scheduler.FadeAlpha;
-  int x = 0, y = 0;
-  if (TV.Input != nullptr) TV.Input->GetAbsMouseState(x, y);
-  line["MouseX"] = x;
-  line["MouseY"] = y;
+  line["MouseX"] = MouseState.MouseX;
+  line["MouseY"] = MouseState.MouseY;
   AppendStateDumpFields(line);
   return line.dump();
 }

@@ -8,6 +8,7 @@
 #include "common/engine_objects.h"
 #include "common/game_globals.h"
 #include "common/game_state.h"
+#include "common/mouse.h"
 #include "common/ui_sounds.h"
 #include "platform/app/key_codes.h"
 #include "platform/gfx/engine.h"
@@ -37,6 +38,7 @@ class Placeholder : public ::testing::Test {
     Globals.ScreenWidth = 1280;
     Globals.ScreenHeight = 720;
     Scheduler = SchedulerState{};
+    MouseState = TMouseState{};
     SetUiSoundPlayer([this](const std::string& n) { sounds.push_back(n); });
   }
   void TearDown() override {
@@ -92,11 +94,21 @@ TEST_F(Placeholder, AButtonHeldFromTheScreenBeforeIsNoClick) {
   TPlaceholderMode m(0);
   m.RunFrame(16);
   const gfx::DrawItem* quit = engine->LastFrame().FindTexts("Quit").back();
-  input.InjectMouseMove(static_cast<int>(quit->CenterX()), static_cast<int>(quit->CenterY()));
+  // Held down on the screen before, over empty space...
   input.InjectButton(input::MouseButton::Left, true);
+  m.RunFrame(16);
+  // ...and still held when the next screen shows its button under the cursor.
+  input.InjectMouseMove(static_cast<int>(quit->CenterX()), static_cast<int>(quit->CenterY()));
   TPlaceholderMode fresh(0);
   fresh.RunFrame(16);
+  fresh.RunFrame(16);
   EXPECT_FALSE(Scheduler.LeaveRequested);
+  input.InjectButton(input::MouseButton::Left, false);
+  fresh.RunFrame(16);
+  input.InjectButton(input::MouseButton::Left, true);
+  fresh.RunFrame(16);
+  EXPECT_TRUE(Scheduler.LeaveRequested) << "a new press is a click";
+  EXPECT_EQ(Scheduler.NextGameState, StateCode::Quit);
 }
 
 TEST_F(Placeholder, EscapeGoesToTheMenuAndFromTheMenuQuits) {

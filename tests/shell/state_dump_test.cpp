@@ -2,10 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/engine_objects.h"
+#include "common/mouse.h"
 #include "common/game_state.h"
 #include "common/state_dump.h"
-#include "platform/input/input_engine.h"
 #include "shell/test_harness.h"
 
 namespace {
@@ -15,9 +14,8 @@ TEST(StateDump, BaseFieldsThenModeFieldsInRegistrationOrder) {
   Scheduler.GameState = 21;
   Scheduler.NextGameState = 50;
   Scheduler.FadeAlpha = 0.25;
-  input::InputEngine in;
-  in.InjectMouseMove(12, 34);
-  TV.Input = &in;
+  MouseState.MouseX = 12;
+  MouseState.MouseY = 34;
   {
     StateDumpField money("Money", [] { return 15000; });
     StateDumpField gear("Gear", [] { return "N"; });
@@ -45,7 +43,6 @@ TEST(StateDump, BaseFieldsThenModeFieldsInRegistrationOrder) {
   nlohmann::ordered_json j = nlohmann::ordered_json::parse(StateDumpLine(9));
   EXPECT_FALSE(j.contains("Money"));
   EXPECT_FALSE(j.contains("Gear"));
-  TV.Input = nullptr;
 }
 
 }  // namespace
