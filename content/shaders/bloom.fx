@@ -35,9 +35,11 @@ void main() {
   vec3 c = texture(SceneMap, vUv + vec2(-t.x, -t.y)).rgb + texture(SceneMap, vUv + vec2(t.x, -t.y)).rgb +
            texture(SceneMap, vUv + vec2(-t.x, t.y)).rgb + texture(SceneMap, vUv + vec2(t.x, t.y)).rgb;
   c *= 0.25;
-  float bright = max(max(c.r, c.g), c.b);
+  // A soft knee: just above the threshold (a bright sky) glows faintly,
+  // lamps and flares at full brightness glow fully.
+  float bright = dot(c, vec3(0.299, 0.587, 0.114));
   float keep = clamp((bright - HighlightThreshold) / max(1.0 - HighlightThreshold, 0.001), 0.0, 1.0);
-  oColor = vec4(c * keep, 1.0);
+  oColor = vec4(c * keep * keep, 1.0);
 }
 
 @fragment hblur

@@ -1,8 +1,9 @@
 // Radial blur for speed: the copy of the frame in Tex smeared along lines
-// from Center (screen units 0..1). Each pixel averages taps from BlurStart to
-// BlurStart + BlurWidth of its distance to the centre; the smear fades in
-// beyond CenterStart, growing with BlurSpread, and the whole effect is laid
-// over the frame with BlurAlpha.
+// from Center (screen units 0..1). At full strength a pixel averages taps
+// from BlurStart to BlurStart + BlurWidth of its distance to the centre; the
+// strength grows from nothing at CenterStart outwards, faster with
+// BlurSpread (the speed), so the middle of the view stays sharp. The result
+// is laid over the frame with BlurAlpha.
 @common
 uniform vec2 Center = vec2(0.5, 0.5);
 uniform float BlurStart = 0.8;
@@ -26,11 +27,12 @@ uniform sampler2D Tex;
 out vec4 oColor;
 void main() {
   vec2 d = vUv - Center;
-  float strength = clamp((length(d) - CenterStart) * BlurSpread, 0.0, 1.0) * BlurAlpha;
-  if (strength <= 0.001) discard;
+  float strength = clamp((length(d) - CenterStart) * BlurSpread * 0.1, 0.0, 1.0);
+  if (strength <= 0.001 || BlurAlpha <= 0.001) discard;
   vec3 c = vec3(0.0);
-  for (int i = 0; i < 8; ++i) c += texture(Tex, Center + d * (BlurStart + BlurWidth * float(i) / 7.0)).rgb;
-  oColor = vec4(c / 8.0, strength);
+  for (int i = 0; i < 8; ++i)
+    c += texture(Tex, Center + d * mix(1.0, BlurStart + BlurWidth * float(i) / 7.0, strength)).rgb;
+  oColor = vec4(c / 8.0, BlurAlpha);
 }
 
 @technique main

@@ -5,6 +5,7 @@
 #include "common/engine_objects.h"
 #include "common/game_globals.h"
 #include "common/settings.h"
+#include "platform/gfx/camera.h"
 #include "platform/gfx/material_factory.h"
 #include "platform/gfx/render_surface.h"
 #include "platform/gfx/scene.h"
@@ -156,6 +157,8 @@ void CreateShadersAndSurfaces() {
   r.ShadowSurface = scene.CreateRenderSurface("shadowrs", Settings.shadowres, Settings.shadowres, SurfaceFormatFromCode(26));
   r.ShadowSurface->SetBackgroundColor({0, 0, 0, 0});
   r.CarCubeMap = scene.CreateCubeRenderSurface("CMap", Settings.reflres, SurfaceFormatFromCode(22));
+  // The light camera only ever draws into the square shadow surface.
+  if (TV.LightCamera) TV.LightCamera->SetAspect(1);
 
   int carReflection = Settings.carreflex ? r.CarCubeMap->GetTexture() : tf.GetTexture("blacktex");
   for (gfx::Shader* s : {r.CarShader, r.BasicNoLightShader, r.ChromeShader})
