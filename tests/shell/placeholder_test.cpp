@@ -93,12 +93,13 @@ TEST_F(Placeholder, AButtonHeldFromTheScreenBeforeIsNoClick) {
   Scheduler.GameState = 1;
   TPlaceholderMode m(0);
   m.RunFrame(16);
-  const gfx::DrawItem* quit = engine->LastFrame().FindTexts("Quit").back();
+  const gfx::DrawItem* item = engine->LastFrame().FindTexts("Quit").back();
+  const int qx = static_cast<int>(item->CenterX()), qy = static_cast<int>(item->CenterY());
   // Held down on the screen before, over empty space...
   input.InjectButton(input::MouseButton::Left, true);
   m.RunFrame(16);
   // ...and still held when the next screen shows its button under the cursor.
-  input.InjectMouseMove(static_cast<int>(quit->CenterX()), static_cast<int>(quit->CenterY()));
+  input.InjectMouseMove(qx, qy);
   TPlaceholderMode fresh(0);
   fresh.RunFrame(16);
   fresh.RunFrame(16);
