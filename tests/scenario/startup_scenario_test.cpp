@@ -140,3 +140,23 @@ TEST(Startup, AMalformedTestSettingIsRefusedByName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Startup, AProfileNamedForTheRunIsLoadedBeforeTheFirstMode) {
+  GameFolder folder("profile");
+  scenario::RunResult r = scenario::RunGame(
+      folder, {"nointro"}, folder.Environment({{"HALVEX_PROFILE", "TESTER1"}, {"HALVEX_EXIT_AFTER_FRAMES", "1"}}));
+  ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+  // A profile that did not exist starts a new career, saved at once.
+  EXPECT_TRUE(std::filesystem::exists(folder.Path("appdata/VantorGames/Halvexmontera/TESTER1/save.dat")));
+
+  // A name that could leave the profiles folder is refused, not created.
+  r = scenario::RunGame(folder, {"nointro"},
+                        folder.Environment({{"HALVEX_PROFILE", "../escape"}, {"HALVEX_EXIT_AFTER_FRAMES", "1"}}));
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_NE(r.Stderr.find("../escape"), std::string::npos) << r.Stderr;
+  EXPECT_FALSE(std::filesystem::exists(folder.Path("appdata/VantorGames/escape")));
+}
+
+}  // namespace
