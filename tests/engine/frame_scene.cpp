@@ -321,6 +321,7 @@ void FrameScene::BuildScene() {
   flares_->SetDistanceFade(true, 200, 120, 1);
   gfx::BillboardInstance bright;
   bright.Position = flare_;
+  bright.Scale = Vec3(2);
   bright.Enabled = true;
   flares_->SetInstance(0, bright);
   for (int i = 1; i < 12; ++i) {

@@ -49,7 +49,8 @@ class FrameScene {
   // Points to look at in a screenshot (world space) and their pixels.
   gfx::Vec3 ShadowPoint() const { return {0.4f, 0, -0.3f}; }  // under the raised body
   gfx::Vec3 LitPoint() const { return {5.5f, 0, -0.3f}; }     // open road beside it
-  gfx::Vec3 FlarePoint() const { return flare_; }
+  gfx::Vec3 FlarePoint() const { return flare_; }  // the bright flare on the wall
+  float FlareRadius() const { return 1.6f; }        // its half size in metres
   bool ScreenPosition(const gfx::Vec3& world, int& x, int& y) const;
 
  private:
@@ -66,7 +67,7 @@ class FrameScene {
   std::vector<gfx::Mesh*> slots_;   // scenery; [0] is the road
   std::vector<gfx::Mesh*> cars_;    // the body casting the shadow
   gfx::BillboardSet* flares_ = nullptr;
-  gfx::Vec3 flare_{-3.5f, 2.2f, 7.5f};
+  gfx::Vec3 flare_{-6.5f, 3.3f, 9.0f};
   int smoke_ = -1;
   int frame_ = 0;
   int carCubeCounter_ = 0;

@@ -1,20 +1,108 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "frame_scene.h"
 #include "platform/gfx/engine.h"
+#include "platform/gfx/shader.h"
+#include "engine/render_resources.h"
 
 namespace {
 
-TEST(FrameSceneGl, Smoke) {
+struct Shot {
+  std::vector<std::uint8_t> Rgba;
+  int Width = 0, Height = 0;
+  // Mean of the three channels over a (2r+1)^2 square.
+  float Luma(int x, int y, int r = 3) const {
+    double sum = 0;
+    int n = 0;
+    for (int dy = -r; dy <= r; ++dy)
+      for (int dx = -r; dx <= r; ++dx) {
+        int px = std::clamp(x + dx, 0, Width - 1), py = std::clamp(y + dy, 0, Height - 1);
+        const std::uint8_t* p = &Rgba[(std::size_t(py) * Width + px) * 4];
+        sum += (p[0] + p[1] + p[2]) / 3.0;
+        ++n;
+      }
+    return float(sum / n);
+  }
+  const std::uint8_t* At(int x, int y) const { return &Rgba[(std::size_t(y) * Width + x) * 4]; }
+};
+
+// Renders a few frames of the scene (the bloom reads the frame before) and
+// keeps the last one.
+bool Render(const FrameSceneOptions& o, Shot& shot, FrameScene** keep = nullptr) {
+  static std::unique_ptr<FrameScene> last;
+  last.reset();
+  last = std::make_unique<FrameScene>(o);
+  if (!last->Ready()) return false;
+  for (int i = 0; i < 4; ++i) last->RenderFrame();
+  shot.Rgba = last->Engine().ReadScreenPixels(shot.Width, shot.Height);
+  if (keep) *keep = last.get();
+  return true;
+}
+
+FrameSceneOptions Small() {
   FrameSceneOptions o;
-  o.Post = std::getenv("FS_POST") == nullptr;
-  FrameScene scene(o);
-  if (!scene.Ready()) GTEST_SKIP() << "no X display or no OpenGL 3.3 context";
-  for (int i = 0; i < 3; ++i) scene.RenderFrame();
-  scene.Engine().Screenshot(o.Post ? "/tmp/render_scene.png" : "/tmp/render_scene_nopost.png");
+  o.Width = 640;
+  o.Height = 360;
+  o.ShadowRes = 1024;
+  o.ReflRes = 256;
+  return o;
+}
+
+TEST(FrameSceneGl, EveryShippedEffectCompilesOnOpenGl) {
+  Shot shot;
+  FrameScene* scene = nullptr;
+  if (!Render(Small(), shot, &scene)) GTEST_SKIP() << "no X display or no OpenGL 3.3 context";
+  const TRenderResources& r = RenderResources;
+  for (gfx::Shader* s : {r.CarShader, r.BasicLightShader, r.BasicNoLightShader, r.ChromeShader, r.RoadShader,
+                         r.BloomShader, r.RadialBlurShader, r.LightMapEmissiveShader, r.LightMapShader})
+    EXPECT_TRUE(s->Loaded()) << s->Name() << ": " << s->Error();
+}
+
+TEST(FrameSceneGl, ShadowBloomAndSkyShowInTheScreenshot) {
+  Shot on;
+  FrameScene* scene = nullptr;
+  if (!Render(Small(), on, &scene)) GTEST_SKIP() << "no X display or no OpenGL 3.3 context";
+  int sx, sy, lx, ly, fx, fy;
+  ASSERT_TRUE(scene->ScreenPosition(scene->ShadowPoint(), sx, sy));
+  ASSERT_TRUE(scene->ScreenPosition(scene->LitPoint(), lx, ly));
+  ASSERT_TRUE(scene->ScreenPosition(scene->FlarePoint(), fx, fy));
+  int ex, ey;
+  ASSERT_TRUE(scene->ScreenPosition(scene->FlarePoint() + gfx::Vec3(scene->FlareRadius(), 0, 0), ex, ey));
+  const float ring = float(ex - fx) * 1.4f;  // just outside the flare's own sprite
+  std::string dir = ::testing::TempDir();
+  scene->Engine().Screenshot(dir + "frame_scene.png");
+
+  EXPECT_LT(on.Luma(sx, sy), on.Luma(lx, ly) * 0.85f) << "the car's shadow darkens the road";
+  const std::uint8_t* sky = on.At(on.Width / 2, 2);
+  EXPECT_GT(sky[2], sky[0] + 40) << "blue sky at the top";
+  EXPECT_GT(sky[2], 120);
+
+  // The same scene without the shadow and without post effects.
+  FrameSceneOptions o = Small();
+  o.CarShadow = false;
+  Shot noShadow;
+  ASSERT_TRUE(Render(o, noShadow));
+  EXPECT_GT(noShadow.Luma(sx, sy), on.Luma(sx, sy) + 15) << "the dark patch is the shadow map's";
+
+  o = Small();
+  o.Post = false;
+  Shot noPost;
+  ASSERT_TRUE(Render(o, noPost));
+  // Around the flare, beyond its own sprite, only the bloom adds light.
+  float ringOn = 0, ringOff = 0;
+  for (int a = 0; a < 8; ++a) {
+    int x = fx + int(std::cos(float(a) * 0.785f) * ring), y = fy + int(std::sin(float(a) * 0.785f) * ring);
+    ringOn += on.Luma(x, y, 1);
+    ringOff += noPost.Luma(x, y, 1);
+  }
+  EXPECT_GT(ringOn / 8, ringOff / 8 + 6) << "bloom glow around the bright flare";
+  EXPECT_LT(noPost.Luma(sx, sy), noPost.Luma(lx, ly) * 0.85f) << "the shadow does not need the post effects";
 }
 
 }  // namespace
