@@ -1,0 +1,97 @@
+// Frames per second of a driving frame at 1280 x 720: the test street scene
+// with every effect, then with the post effects, the reflections or the
+// shadow switched off, each for a fixed number of frames. Run under an X
+// display (Xvfb and Mesa's llvmpipe are what the figures in the notes use):
+//
+//   xvfb-run -s "-screen 0 1920x1080x24" build/release/bench/frame/bench_frame
+//
+// HALVEX_BENCH_FRAMES sets the frames per configuration (default 120),
+// HALVEX_BENCH_SIZE the render size ("1280x720").
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "frame_scene.h"
+
+namespace {
+
+int Frames() {
+  const char* v = std::getenv("HALVEX_BENCH_FRAMES");
+  int n = v ? std::atoi(v) : 0;
+  return n > 0 ? n : 120;
+}
+
+void ApplySize(FrameSceneOptions& o) {
+  const char* v = std::getenv("HALVEX_BENCH_SIZE");
+  int w = 0, h = 0;
+  if (v && std::sscanf(v, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+    o.Width = w;
+    o.Height = h;
+  }
+}
+
+void RunScene(benchmark::State& state, FrameSceneOptions o) {
+  ApplySize(o);
+  FrameScene scene(o);
+  if (!scene.Ready()) {
+    state.SkipWithError("no X display or no OpenGL 3.3 context");
+    return;
+  }
+  // The first frames upload geometry and textures and fill the caches.
+  for (int i = 0; i < 3; ++i) scene.RenderFrame();
+  for (auto _ : state) scene.RenderFrame();
+  const double frames = double(state.iterations());
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["ms_per_frame"] =
+      benchmark::Counter(frames / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+FrameSceneOptions All() { return {}; }
+FrameSceneOptions NoPost() {
+  FrameSceneOptions o;
+  o.Post = false;
+  return o;
+}
+FrameSceneOptions NoReflections() {
+  FrameSceneOptions o;
+  o.CarReflection = o.RoadReflection = false;
+  return o;
+}
+FrameSceneOptions NoShadow() {
+  FrameSceneOptions o;
+  o.CarShadow = false;
+  return o;
+}
+FrameSceneOptions Nothing() {
+  FrameSceneOptions o;
+  o.Post = o.CarShadow = o.CarReflection = o.RoadReflection = false;
+  return o;
+}
+
+void Register() {
+  const struct {
+    const char* Name;
+    FrameSceneOptions (*Options)();
+  } configs[] = {{"frame/all_effects", All},
+                 {"frame/post_off", NoPost},
+                 {"frame/reflections_off", NoReflections},
+                 {"frame/shadow_off", NoShadow},
+                 {"frame/all_off", Nothing}};
+  for (const auto& c : configs)
+    benchmark::RegisterBenchmark(c.Name, [f = c.Options](benchmark::State& s) { RunScene(s, f()); })
+        ->Iterations(Frames())
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Register();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
