@@ -189,6 +189,7 @@ class TCarUnit {
   double EngineRpm = 0, WheelRpm = 0, FreeRpm = 0, DisplayRpm = 0, RpmFraction = 0;
   double WheelTorque = 0, DriveTorque = 0;
   std::array<double, 4> SkidLevel{}, WheelLoad{};
+  std::array<bool, 4> WasSliding{};  // each wheel's slide at the previous step (SkidLevel)
   bool CollidedFlag = false;
   int PenaltyCount = 0;
   double PenaltyCooldown = 1;

@@ -1,0 +1,272 @@
+#include "car/car_physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+
+#include "car/car_unit.h"
+#include "common/engine_objects.h"
+#include "common/settings.h"
+#include "platform/gfx/mesh.h"
+#include "platform/gfx/particle_system.h"
+#include "platform/os/game_error.h"
+#include "platform/os/ini_file.h"
+#include "platform/os/log.h"
+#include "platform/physics/vehicle.h"
+#include "platform/physics/world.h"
+#include "sound/vantor_sound_system.h"
+
+TPhysicsSettings PhysicsSettings;
+TPhysicsMaterials PhysicsMaterials;
+
+namespace {
+
+std::unique_ptr<physics::World> OwnedWorld;
+
+TPhysicsPair ReadPair(const os::IniFile& ini, const std::string& section) {
+  TPhysicsPair p;
+  p.Static = ini.ReadFloat(section, "SetMaterialInteractionFriction_Static", 0);
+  p.Kinetic = ini.ReadFloat(section, "SetMaterialInteractionFriction_Kinetic", 0);
+  p.Bounciness = ini.ReadFloat(section, "SetMaterialInteractionBounciness", 0);
+  p.Softness = ini.ReadFloat(section, "SetMaterialInteractionSoftness", 0);
+  return p;
+}
+
+void ApplyPair(physics::World& world, int a, int b, const TPhysicsPair& p) {
+  world.SetMaterialInteractionFriction(a, b, float(p.Static), float(p.Kinetic));
+  world.SetMaterialInteractionBounciness(a, b, float(p.Bounciness));
+  world.SetMaterialInteractionSoftness(a, b, float(p.Softness));
+}
+
+physics::Vehicle* VehicleOf(TCarUnit& car) {
+  if (!TV.Physics || car.VehicleId < 0 || !TV.Physics->VehicleExists(car.VehicleId)) return nullptr;
+  return &TV.Physics->GetVehicle(car.VehicleId);
+}
+
+// The chassis mesh's own scale, kept when the simulation moves it.
+glm::mat4 WithScale(const glm::mat4& m, const gfx::Vec3& scale) { return glm::scale(m, scale); }
+
+}  // namespace
+
+void ReadPhysicsSettings(const std::string& path) {
+  os::IniFile ini(path);
+  TPhysicsSettings s;
+  s.SolverModel = ini.ReadInteger("general", "SetSolverModel", 0);
+  s.FrictionModel = ini.ReadInteger("general", "SetFrictionModel", 0);
+  s.Gravity = ini.ReadFloat("general", "SetGlobalGravity", 0);
+  s.LinearDamping = ini.ReadFloat("body", "linear_damping", 0);
+  s.AngularDamping = ini.ReadFloat("body", "angular_damping", 0);
+  std::string inertia = ini.ReadString("body", "inertia", "1,1,1");
+  try {
+    s.Inertia = ParseVector(inertia);
+  } catch (const std::exception&) {
+    throw GameError(path + ": [body] inertia is not three numbers: \"" + inertia + "\"");
+  }
+  s.AccDamping = ini.ReadFloat("body", "acc_damping", 0);
+  s.TurnDamping = ini.ReadFloat("body", "turn_damping", 0);
+  s.Chassis = ReadPair(ini, "materials_chassis");
+  s.ChassisToRoad = ReadPair(ini, "materials_chassis_to_road");
+  s.DragArea = std::max(0.0, ini.ReadFloat("vehicle", "drag_area", s.DragArea));
+  s.AirDensity = std::max(0.0, ini.ReadFloat("vehicle", "air_density", s.AirDensity));
+  s.RollingResistance = std::max(0.0, ini.ReadFloat("vehicle", "rolling_resistance", s.RollingResistance));
+  s.EngineInertia = std::max(0.0, ini.ReadFloat("vehicle", "engine_inertia", s.EngineInertia));
+  s.SubSteps = std::clamp(ini.ReadInteger("vehicle", "substeps", s.SubSteps), 1, 16);
+  PhysicsSettings = s;
+}
+
+void SetUpPhysicsWorld(physics::World& world) {
+  const TPhysicsSettings& s = PhysicsSettings;
+  world.SetSolverModel(s.SolverModel);
+  world.SetFrictionModel(s.FrictionModel);
+  world.SetGravity({0, float(s.Gravity), 0});
+  world.SetWorldBounds({-6000, -10, -6000}, {6000, 50, 6000});
+  PhysicsMaterials.Terrain = world.CreateMaterial("Terrain");
+  PhysicsMaterials.Chassis = world.CreateMaterial("Chassis");
+  PhysicsMaterials.Tire = world.CreateMaterial("Tire");
+  ApplyPair(world, 0, PhysicsMaterials.Terrain, s.Chassis);
+  ApplyPair(world, PhysicsMaterials.Chassis, PhysicsMaterials.Terrain, s.ChassisToRoad);
+  ApplyPair(world, PhysicsMaterials.Tire, PhysicsMaterials.Terrain, s.ChassisToRoad);
+  // A car must never pass through the road, however fast it lands on it.
+  world.SetMaterialInteractionOptions(PhysicsMaterials.Terrain, PhysicsMaterials.Chassis, true, true, 0);
+}
+
+physics::World& PhysicsWorld() {
+  if (!TV.Physics) {
+    OwnedWorld = std::make_unique<physics::World>();
+    TV.Physics = OwnedWorld.get();
+  }
+  return *TV.Physics;
+}
+
+void ReleasePhysicsWorld() {
+  if (TV.Physics == OwnedWorld.get()) TV.Physics = nullptr;
+  OwnedWorld.reset();
+}
+
+// ---- body and wheels ---------------------------------------------------------------------------
+
+std::vector<physics::Vec3> ChassisPoints(const TCarUnit& car) {
+  std::vector<physics::Vec3> points;
+  if (!car.ChassisMesh) return points;
+  const gfx::Vec3 scale = car.ChassisMesh->GetScale();
+  const int n = car.ChassisMesh->VertexCount();
+  points.reserve(n);
+  for (int i = 0; i < n; ++i) points.push_back(car.ChassisMesh->GetVertex(i).Position * scale);
+  return points;
+}
+
+void CreateCarBody(TCarUnit& car, const std::vector<physics::Vec3>& points) {
+  physics::World& world = PhysicsWorld();
+  if (car.PhysicsBody >= 0 && world.BodyExists(car.PhysicsBody)) world.DestroyBody(car.PhysicsBody);
+  car.PhysicsBody = car.VehicleId = -1;
+  car.WheelIds = {-1, -1, -1, -1};
+  if (car.BodyMass <= 0)
+    throw GameError("data\\body\\" + car.BodyFile + ": the car has no mass (key mass)");
+  const float mass = float(car.BodyMass);
+  car.PhysicsBody = world.CreateDynamicBody(points, mass, physics::BodyShape::ConvexHull);
+  const TPhysicsSettings& s = PhysicsSettings;
+  world.SetBodyDamping(car.PhysicsBody, float(s.LinearDamping), float(s.AngularDamping));
+  world.SetBodyInertia(car.PhysicsBody, {float(mass * s.Inertia.x), float(mass * s.Inertia.y), float(mass * s.Inertia.z)});
+  const double z = car.TireZRear + (std::fabs(car.TireZRear) + car.TireZFront) * car.CenterOfMassZ;
+  car.CenterOfMassZ = z;
+  world.SetBodyCenterOfMass(car.PhysicsBody, {0, float(car.CenterOfMassY), float(z)});
+  car.VehicleId = world.CreateVehicle(car.PhysicsBody);
+  physics::Vehicle& v = world.GetVehicle(car.VehicleId);
+  v.SetAerodynamics(float(s.DragArea), float(s.AirDensity));
+  v.SetRollingResistance(float(s.RollingResistance));
+  v.SetSubSteps(s.SubSteps);
+}
+
+physics::WheelDesc CarWheelDesc(const TCarUnit& car, int wheel, bool remount, double lift) {
+  physics::WheelDesc d;
+  const bool front = wheel < 2, left = wheel % 2 == 0;
+  d.Mass = float(car.RimMass);
+  d.Width = float(remount ? car.TireWidthM : car.TireWidthM * 1.5);
+  d.Radius = float(car.TireRadius);
+  d.Axle = {1, 0, 0};
+  const double x = front ? car.TireXFront : car.TireXRear;
+  double y = car.TireY, z = front ? car.TireZFront : car.TireZRear;
+  if (remount) {
+    y = car.TireY - lift - car.GlobalOil;
+    if (!front) z += lift * 0.5;
+  }
+  d.MountPoint = {float(left ? -x : x), float(y), float(z)};
+  d.RotationDeg = {0, left ? 180.0f : 0.0f, 0};
+  d.SuspensionLength = float(car.SuspLength);
+  const double factor = (front || remount) ? 1.0 : 0.9;
+  d.SuspensionDamping = float(car.SuspShock * factor);
+  d.SuspensionSpring = float(car.SuspSpring * factor);
+  return d;
+}
+
+void AttachCarWheels(TCarUnit& car) {
+  physics::Vehicle* v = VehicleOf(car);
+  if (!v) return;
+  for (int i = 0; i < 4; ++i) {
+    if (car.WheelIds[i] >= 0 && v->HasWheel(car.WheelIds[i])) v->RemoveWheel(car.WheelIds[i]);
+    car.WheelIds[i] = -1;
+  }
+  for (int i = 0; i < 4; ++i) car.WheelIds[i] = v->AddWheel(CarWheelDesc(car, i, false, 0));
+  SyncCarMeshes(car);
+}
+
+void PlaceCarBody(TCarUnit& car, double x, double y, double z, double headingDeg) {
+  if (car.PhysicsBody < 0 || !TV.Physics) return;
+  physics::World& world = *TV.Physics;
+  world.SetBodyPosition(car.PhysicsBody, {float(x), float(y), float(z)});
+  world.SetBodyRotation(car.PhysicsBody, {0, float(headingDeg), 0});
+  world.SetBodyLinearVelocity(car.PhysicsBody, {0, 0, 0});
+  world.SetBodyAngularVelocity(car.PhysicsBody, {0, 0, 0});
+  world.SetBodyMaterial(car.PhysicsBody, PhysicsMaterials.Chassis >= 0 ? PhysicsMaterials.Chassis : 0);
+  if (physics::Vehicle* v = VehicleOf(car)) {
+    v->Reset();
+    for (int id : car.WheelIds) {
+      if (id < 0 || !v->HasWheel(id)) continue;
+      v->SetTireFriction(id, 0, 0, 0, 0);
+      v->SetWheelMaterial(id, 0);
+    }
+  }
+  SyncCarMeshes(car);
+}
+
+void RemoveCarBody(TCarUnit& car) {
+  if (TV.Physics && car.PhysicsBody >= 0 && TV.Physics->BodyExists(car.PhysicsBody))
+    TV.Physics->DestroyBody(car.PhysicsBody);  // its vehicle and wheels with it
+  car.PhysicsBody = car.VehicleId = -1;
+  car.WheelIds = {-1, -1, -1, -1};
+}
+
+void ResetCarVehicle(TCarUnit& car) {
+  if (physics::Vehicle* v = VehicleOf(car)) v->Reset();
+}
+
+void SyncCarMeshes(TCarUnit& car) {
+  if (!TV.Physics || car.PhysicsBody < 0 || !TV.Physics->BodyExists(car.PhysicsBody)) return;
+  physics::World& world = *TV.Physics;
+  const glm::mat4 frame = world.GetBodyMatrix(car.PhysicsBody);
+  if (car.ChassisMesh) car.ChassisMesh->SetMatrix(WithScale(frame, car.ChassisMesh->GetScale()));
+  if (physics::Vehicle* v = VehicleOf(car)) {
+    for (int i = 0; i < 4; ++i) {
+      gfx::Mesh* tire = car.TireMeshes[i];
+      if (!tire || car.WheelIds[i] < 0 || !v->HasWheel(car.WheelIds[i])) continue;
+      tire->SetMatrix(WithScale(v->GetWheelMatrix(car.WheelIds[i]), tire->GetScale()));
+    }
+  }
+  const glm::vec3 p(frame[3]);
+  car.Position = {p.x, p.y, p.z};
+}
+
+namespace {
+void HookCreateBody(TCarUnit& car) { CreateCarBody(car, ChassisPoints(car)); }
+}  // namespace
+
+void InstallCarPhysicsHooks() {
+  CarHooks.CreateBody = HookCreateBody;
+  CarHooks.AttachWheels = AttachCarWheels;
+  CarHooks.PlaceBody = PlaceCarBody;
+  CarHooks.RemoveBody = RemoveCarBody;
+}
+
+// ---- collisions --------------------------------------------------------------------------------
+
+bool CheckCollisions(TCarUnit& car, TCarUnit* other, const TCollisionScene& scene, bool withStreetObjects) {
+  car.CollidedFlag = false;
+  if (!TV.Physics || car.PhysicsBody < 0 || !TV.Physics->BodyExists(car.PhysicsBody)) return false;
+  physics::World& world = *TV.Physics;
+  std::vector<physics::ContactPoint> points;
+  for (int body : scene.MovableBodies) {
+    if (!world.BodyExists(body)) continue;
+    points.clear();
+    if (!world.BodiesTouch(car.PhysicsBody, body, &points)) continue;
+    car.CollidedFlag = true;
+    if (TV.PartSystem && car.Sparks >= 0) {
+      for (const physics::ContactPoint& p : points) {
+        TV.PartSystem->MoveEmitter(car.Sparks, p.Position);
+        TV.PartSystem->SetEmitterDirection(car.Sparks, {0.5f, 0.1f, 0.5f});
+        car.SparksTimer = 0.25f;
+      }
+    }
+  }
+  if (other && other->PhysicsBody >= 0 && world.BodyExists(other->PhysicsBody) &&
+      world.BodiesTouch(car.PhysicsBody, other->PhysicsBody)) {
+    car.CollidedFlag = true;
+    if (car.PenaltyCooldown <= 0 && car.PenaltyCount < 3 && scene.RaceRunning) {
+      os::LogLine("yellow");
+      if (SoundManager) SoundManager->PlaySound("no.ogg", 0);
+      car.PenaltyCount += 1;
+      car.PenaltyCooldown = 1.25;
+    }
+  }
+  if (withStreetObjects && Settings.useobj) {
+    int checked = 0;
+    for (int body : scene.StreetBodies) {
+      if (++checked > 101) break;
+      if (world.BodyExists(body) && world.BodiesTouch(car.PhysicsBody, body)) {
+        car.CollidedFlag = true;
+        break;
+      }
+    }
+  }
+  return car.CollidedFlag;
+}
