@@ -6,7 +6,9 @@
 //   xvfb-run -s "-screen 0 1920x1080x24" build/release/bench/frame/bench_frame
 //
 // HALVEX_BENCH_FRAMES sets the frames per configuration (default 120),
-// HALVEX_BENCH_SIZE the render size ("1280x720").
+// HALVEX_BENCH_SIZE the render size ("1280x720"), HALVEX_BENCH_SHOTS a folder
+// that receives each configuration's last frame as <name>.png, to see what
+// was measured.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "frame_scene.h"
+#include "platform/gfx/engine.h"
 
 namespace {
 
@@ -32,7 +35,7 @@ void ApplySize(FrameSceneOptions& o) {
   }
 }
 
-void RunScene(benchmark::State& state, FrameSceneOptions o) {
+void RunScene(benchmark::State& state, const std::string& name, FrameSceneOptions o) {
   ApplySize(o);
   FrameScene scene(o);
   if (!scene.Ready()) {
@@ -42,6 +45,8 @@ void RunScene(benchmark::State& state, FrameSceneOptions o) {
   // The first frames upload geometry and textures and fill the caches.
   for (int i = 0; i < 3; ++i) scene.RenderFrame();
   for (auto _ : state) scene.RenderFrame();
+  if (const char* shots = std::getenv("HALVEX_BENCH_SHOTS"))
+    scene.Engine().Screenshot(std::string(shots) + "/" + name.substr(name.find('/') + 1) + ".png");
   const double frames = double(state.iterations());
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   state.counters["ms_per_frame"] =
@@ -80,7 +85,9 @@ void Register() {
                  {"frame/shadow_off", NoShadow},
                  {"frame/all_off", Nothing}};
   for (const auto& c : configs)
-    benchmark::RegisterBenchmark(c.Name, [f = c.Options](benchmark::State& s) { RunScene(s, f()); })
+    benchmark::RegisterBenchmark(c.Name, [f = c.Options, n = std::string(c.Name)](benchmark::State& s) {
+      RunScene(s, n, f());
+    })
         ->Iterations(Frames())
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();

@@ -155,6 +155,7 @@ class GlBackend final : public Backend {
       glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &m);
       anisotropyMax_ = int(m);
     }
+    BindFrame();  // 2D drawn before the first clear still goes into the frame
     os::LogLine(std::string("OpenGL : ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
                 " / " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     outWidth = width_;
