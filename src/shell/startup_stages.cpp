@@ -3,11 +3,12 @@
 #include "common/settings.h"
 #include "platform/os/paths.h"
 #include "sound/vantor_sound_system.h"
+// InitPhysics and CleanUpPhysics live with the car physics.
+#include "car/car_physics.h"
 
 // Filled in as the cameras, render resources, physics and scene arrive.
 void CreateCameras() {}
 void SetUpRenderResourcesPartOne() {}
-void InitPhysics() {}
 void SetUpSceneObjects() {}
 void SetUpRenderResourcesPartsTwoAndThree() {}
 void SetUpLightAndScene() {}
@@ -26,4 +27,3 @@ void FreeSoundManager() {
 
 void FreeSceneObjects() {}
 void FreeCameras() {}
-void CleanUpPhysics() {}
