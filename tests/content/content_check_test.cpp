@@ -3,7 +3,7 @@
 // patterns over the source (string literals, comments skipped) and over the
 // data lists the game reads (sound lists, playlists, dance steps, language
 // files). Names the code builds at run time from a stem and a number are
-// listed in kComposed and checked once their stem appears in the source.
+// listed in ComposedNames() and checked once their stem appears in the source.
 // A missing file is reported with the place that names it; all of them in
 // one failure.
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <initializer_list>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -83,6 +83,42 @@ std::vector<Literal> Literals(const fs::path& file, const std::string& shownName
 
 // Files the game writes rather than reads; a literal naming one is no reference.
 const std::set<std::string> kWrittenByTheGame = {"debugfile.txt", "config.ini", "save.dat"};
+
+bool HasExtension(const std::string& lower, std::initializer_list<const char*> exts) {
+  for (const char* e : exts) {
+    std::string x = e;
+    if (lower.size() > x.size() && lower.compare(lower.size() - x.size(), x.size(), x) == 0)
+      return true;
+  }
+  return false;
+}
+
+// "name.ext": letters, digits, "_" and "-" before one of the extensions.
+bool IsBareName(const std::string& lower, std::initializer_list<const char*> exts) {
+  if (!HasExtension(lower, exts)) return false;
+  std::size_t dot = lower.rfind('.');
+  if (dot == 0) return false;
+  for (std::size_t i = 0; i < dot; ++i) {
+    unsigned char c = lower[i];
+    if (!std::isalnum(c) && c != '_' && c != '-') return false;
+  }
+  return true;
+}
+
+// A path under one of the data folders, ending in a data file's extension,
+// with no wildcard or format placeholder in it.
+bool IsDataPath(const std::string& lower) {
+  static const std::set<std::string> kFolders = {"textures", "models", "shaders", "sfx",
+                                                 "music",    "lang",   "ai",      "freeze",
+                                                 "dance",    "menu",   "data"};
+  std::size_t slash = lower.find('/');
+  if (slash == std::string::npos || !kFolders.count(lower.substr(0, slash))) return false;
+  if (lower.find_first_of("*?%<>") != std::string::npos) return false;
+  std::string file = lower.substr(lower.rfind('/') + 1);
+  return file.find('.') > 0 && file.find('.') != std::string::npos &&
+         HasExtension(lower, {".png", ".dds", ".jpg", ".tvm", ".ogg", ".wav", ".mp3", ".txt",
+                              ".ini", ".rdi", ".frz", ".fx"});
+}
 
 // Names built at run time: when a literal contains the stem, these files must exist.
 struct Composed {
@@ -156,12 +192,6 @@ class ContentCheck {
   }
 
   void ScanSources(const fs::path& srcRoot) {
-    static const std::regex kDataPath(
-        R"(^(textures|models|shaders|sfx|music|lang|ai|freeze|dance|menu|data)/[^*?%<>]+\.(png|dds|jpg|tvm|ogg|wav|mp3|txt|ini|rdi|frz|fx)$)",
-        std::regex::icase);
-    static const std::regex kSound(R"(^[A-Za-z0-9_\-]+\.(ogg|wav|mp3)$)", std::regex::icase);
-    static const std::regex kText(R"(^[A-Za-z0-9_\-]+\.txt$)", std::regex::icase);
-    static const std::regex kMessage(R"(^/?sms/([A-Za-z0-9_\-]+\.txt)$)", std::regex::icase);
     std::vector<Composed> composed = ComposedNames();
     std::vector<bool> composedSeen(composed.size(), false);
     std::error_code ec;
@@ -177,15 +207,17 @@ class ContentCheck {
             for (const std::string& f : composed[i].files)
               Require(f, lit.where + " (\"" + lit.text + "\" + ...)");
           }
-        std::smatch m;
         if (kWrittenByTheGame.count(fs::path(lower).filename().string())) continue;
-        if (std::regex_match(lit.text, kDataPath)) {
+        std::string message = lower.rfind("/sms/", 0) == 0  ? lit.text.substr(5)
+                              : lower.rfind("sms/", 0) == 0 ? lit.text.substr(4)
+                                                            : "";
+        if (IsDataPath(lower)) {
           Require(lit.text, lit.where);
-        } else if (std::regex_match(lit.text, m, kMessage)) {
-          RequireInEveryLanguage("sms/" + m[1].str(), lit.where);
-        } else if (std::regex_match(lit.text, kSound)) {
+        } else if (IsBareName(Lower(message), {".txt"})) {
+          RequireInEveryLanguage("sms/" + message, lit.where);
+        } else if (IsBareName(lower, {".ogg", ".wav", ".mp3"})) {
           Require("sfx/" + lit.text, lit.where);
-        } else if (std::regex_match(lit.text, kText)) {
+        } else if (IsBareName(lower, {".txt"})) {
           RequireLangText(lit.text, lit.where);
         } else if (lower == "localconfig.ini") {
           Require(lit.text, lit.where);

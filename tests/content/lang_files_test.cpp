@@ -171,7 +171,7 @@ TEST(LangFiles, LinesWithALayoutRole) {
   };
   for (const std::string& lang : Languages())
     for (const Rule& r : rules) {
-      const std::string& text = LoadLang(lang, r.file).Line(r.line);
+      const std::string text = LoadLang(lang, r.file).Line(r.line);
       switch (r.want) {
         case Rule::StartsWithSpace:
           EXPECT_TRUE(text.size() > 1 && text[0] == ' ' && text[1] != ' ')
