@@ -28,6 +28,7 @@
 #include "platform/os/log.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
+#include "car/car_physics.h"
 #include "shell/mode_table.h"
 #include "shell/profiles.h"
 #include "shell/startup_rules.h"
@@ -60,6 +61,12 @@ TfrmMain::TfrmMain(std::string firstParameter)
 TfrmMain::~TfrmMain() {
   if (created_ && !closed_) FormClose();
   scheduler_.ReleaseMode();
+  // A start-up stopped half-way never runs FormClose: free what the stages
+  // made while the engine they hold on to is still alive.
+  FreeSoundManager();
+  FreeSceneObjects();
+  FreeCameras();
+  CleanUpPhysics();
   TV = EngineObjects{};
   SetMouseWindow(nullptr);
   os::SetMessageBoxParent(nullptr);

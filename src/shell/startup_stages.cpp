@@ -1,17 +1,73 @@
 #include "shell/startup_stages.h"
 
+#include <memory>
+
+#include "common/engine_objects.h"
+#include "common/game_globals.h"
 #include "common/settings.h"
+#include "engine/render_resources.h"
+#include "platform/gfx/atmosphere.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/light_engine.h"
+#include "platform/gfx/material_factory.h"
+#include "platform/gfx/scene.h"
 #include "platform/os/paths.h"
 #include "sound/vantor_sound_system.h"
-// InitPhysics and CleanUpPhysics live with the car physics.
-#include "car/car_physics.h"
 
-// Filled in as the cameras, render resources, physics and scene arrive.
-void CreateCameras() {}
-void SetUpRenderResourcesPartOne() {}
-void SetUpSceneObjects() {}
-void SetUpRenderResourcesPartsTwoAndThree() {}
-void SetUpLightAndScene() {}
+namespace {
+
+// The 3D objects created during start-up and alive until the window closes.
+// The shell owns them; the rest of the game reaches them through TV.
+struct SceneObjects {
+  std::unique_ptr<gfx::Atmosphere> Atmosphere;
+  std::unique_ptr<gfx::Scene> Scene;
+  std::unique_ptr<gfx::MaterialFactory> MaterialFactory;
+  std::unique_ptr<gfx::LightEngine> LightEngine;
+};
+SceneObjects Objects;
+
+}  // namespace
+
+void CreateCameras() {
+  Objects.Atmosphere = std::make_unique<gfx::Atmosphere>(*TV.Engine);
+  Objects.Scene = std::make_unique<gfx::Scene>(*TV.Engine);
+  TV.Atmosphere = Objects.Atmosphere.get();
+  TV.Scene = Objects.Scene.get();
+  // The view of every mode, and the camera of the shadow and light-ray passes.
+  TV.MainCamera = TV.Scene->CreateCamera("MainCamera");
+  TV.MainCamera->SetViewFrustum(70, 3000, 0.18f);
+  TV.LightCamera = TV.Scene->CreateCamera("LightCamera");
+  TV.LightCamera->SetViewFrustum(64, 2048, 10);
+}
+
+void SetUpRenderResourcesPartOne() {
+  Objects.MaterialFactory = std::make_unique<gfx::MaterialFactory>(*TV.Engine);
+  TV.MaterialFactory = Objects.MaterialFactory.get();
+  LoadCommonTextures();
+}
+
+void SetUpSceneObjects() {
+  TV.PartSystem = TV.Scene->CreateParticleSystem("PartSystem");
+  // Black distance fog from 700 to 900 world units.
+  TV.Atmosphere->Fog_Enable(true);
+  TV.Atmosphere->Fog_SetColor(0, 0, 0);
+  TV.Atmosphere->Fog_SetParameters(700.0f, 900.0f, 1.0f);
+  TV.Atmosphere->Fog_SetType(3, 0);
+}
+
+void SetUpRenderResourcesPartsTwoAndThree() {
+  CreateShadersAndSurfaces();
+  CreateMaterials();
+}
+
+void SetUpLightAndScene() {
+  Objects.LightEngine = std::make_unique<gfx::LightEngine>(*TV.Engine);
+  TV.LightEngine = Objects.LightEngine.get();
+  Globals.MainLightId = TV.LightEngine->CreateDirectionalLight(gfx::Vec3(1, -1, 1), 1.0f, 1.0f, 1.0f, "MainLight");
+  TV.LightEngine->SetLightOptions(Globals.MainLightId, false, false, false);
+  TV.Scene->SetOption(3);
+  TV.Scene->SetTextureFilter(Settings.Anisotropy);
+}
 
 void CreateSoundManager() {
   SoundManager = std::make_unique<TVantorSoundSystem>(os::ProgramDir(), Settings.vol_sfx);
@@ -25,5 +81,24 @@ void FreeSoundManager() {
   SoundManager.reset();
 }
 
-void FreeSceneObjects() {}
-void FreeCameras() {}
+void FreeSceneObjects() {
+  if (TV.Scene) {
+    TV.Scene->DestroyAllParticleSystems();
+    TV.Scene->DestroyAllSurfaces();
+  }
+  TV.PartSystem = nullptr;
+  TV.LightEngine = nullptr;
+  TV.MaterialFactory = nullptr;
+  Objects.LightEngine.reset();
+  Objects.MaterialFactory.reset();
+}
+
+void FreeCameras() {
+  // The cameras belong to the scene; the scene and the atmosphere go with them.
+  TV.MainCamera = nullptr;
+  TV.LightCamera = nullptr;
+  TV.Scene = nullptr;
+  TV.Atmosphere = nullptr;
+  Objects.Scene.reset();
+  Objects.Atmosphere.reset();
+}
