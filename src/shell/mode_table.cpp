@@ -1,6 +1,7 @@
 #include "shell/mode_table.h"
 
 #include "common/game_state.h"
+#include "modes/dev_drive_loop.h"
 #include "modes/intro_loop.h"
 #include "modes/placeholder_mode.h"
 
@@ -8,6 +9,10 @@ std::unique_ptr<ModeHandle> ConstructMode(std::uint8_t code) {
   switch (code) {
     case StateCode::Intro:
       return MakeMode<TIntro>();
+    case StateCode::TestDrive:
+      // The developer drive stands in for the test drive while asked for.
+      if (DevDriveRequested()) return MakeMode<TDevDriveLoop>();
+      return MakeMode<TPlaceholderMode>(code);
     default:
       return MakeMode<TPlaceholderMode>(code);
   }
