@@ -268,7 +268,13 @@ void TCarUnit::LoadGearTextures() {
     const std::string path =
         AutoGearbox ? Data("Textures\\2d\\gears\\auto\\" + number + ".png")
                     : Data("Textures\\2d\\gears\\" + std::to_string(TopGear) + "\\" + number + ".png");
-    GearTextures[GearTextureCount++] = TV.TextureFactory->LoadTexture(path, "gear" + number);
+    // The gear digits only dress the HUD: one missing is logged, not fatal.
+    try {
+      GearTextures[GearTextureCount++] = TV.TextureFactory->LoadTexture(path, "gear" + number);
+    } catch (const GameError& e) {
+      GearTextures[--GearTextureCount] = -1;
+      os::LogLine(std::string("TCarUnit.InitCar : ") + e.what());
+    }
   }
 }
 

@@ -1,0 +1,259 @@
+// Building a car on the headless engine: body-special material rules, the
+// lights, the tire reshape, the glass, drawing, and freeing everything.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "car/car_unit.h"
+#include "common/engine_objects.h"
+#include "common/settings.h"
+#include "engine/render_resources.h"
+#include "platform/gfx/engine.h"
+#include "platform/gfx/material_factory.h"
+#include "platform/gfx/mesh.h"
+#include "platform/gfx/particle_system.h"
+#include "platform/gfx/scene.h"
+#include "platform/gfx/texture_factory.h"
+#include "platform/os/paths.h"
+
+namespace {
+
+TEST(BodySpecials, RulesApplyInTheirOrder) {
+  struct Case {
+    const char* type;
+    std::vector<int> slots;
+    const char* result;
+    bool tinted, special;
+  } cases[] = {
+      {"body", {1, 3}, "chromenotex", false, false},  // chrome body wins over matte
+      {"body", {2, 3}, "bodymat", false, false},      // matte is tried before gold
+      {"body", {2}, "goldnotex", false, false},
+      {"body", {3}, "bodymat", false, false},
+      {"rubber", {5, 6}, "gold", false, false},
+      {"rubber", {6}, "chrome", false, false},
+      {"chrome", {4}, "gold", false, false},
+      {"chromenotex", {4}, "goldnotex", false, false},
+      {"chrome", {4, 6}, "gold", false, false},
+      {"glass", {7}, "chrome", false, false},
+      {"glass", {4, 7}, "chrome", false, false},  // gold trim came first; the windows stay chrome
+      {"standlights_red", {8}, "hazard_tinted", true, false},
+      {"revlight", {8}, "hazard_tinted", true, false},
+      {"headlights", {8}, "headlights", true, false},
+      {"body", {9}, "bodyspecial", false, true},
+      {"body", {1, 9}, "chromenotex", false, true},
+      {"body", {0, 10}, "body", false, false},  // the spacer and slot 10 change no material
+  };
+  for (const Case& c : cases) {
+    std::array<bool, kBodyModSlots> fitted{};
+    for (int s : c.slots) fitted[s] = true;
+    bool tinted = false, special = false;
+    EXPECT_EQ(BodyModMaterialType(c.type, fitted, tinted, special), c.result) << c.type;
+    EXPECT_EQ(tinted, c.tinted) << c.type;
+    EXPECT_EQ(special, c.special) << c.type;
+  }
+}
+
+class CarAssembly : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    os::SetProgramDir(HALVEX_GAME_DIR);
+    os::ClearPathCache();
+    Settings = TGameSettings{};
+    gfx::EngineDesc d;
+    d.Headless = true;
+    d.Width = 640;
+    d.Height = 360;
+    engine = std::make_unique<gfx::Engine>(d);
+    engine->InitWindowed(nullptr);
+    textures = std::make_unique<gfx::TextureFactory>(*engine);
+    materials = std::make_unique<gfx::MaterialFactory>(*engine);
+    scene = std::make_unique<gfx::Scene>(*engine);
+    TV = {};
+    TV.Engine = engine.get();
+    TV.TextureFactory = textures.get();
+    TV.MaterialFactory = materials.get();
+    TV.Scene = scene.get();
+    TV.PartSystem = scene->CreateParticleSystem("PartSystem");
+    RenderResources = {};
+    LoadCommonTextures();
+    CreateShadersAndSurfaces();
+    CreateMaterials();
+  }
+  void TearDown() override {
+    TV = {};
+    RenderResources = {};
+    scene.reset();
+    materials.reset();
+    textures.reset();
+    engine.reset();
+  }
+  gfx::Material Mat(int index) const { return materials->Get(index); }
+  int Named(const char* name) const { return materials->GetMaterialByName(name); }
+
+  std::unique_ptr<gfx::Engine> engine;
+  std::unique_ptr<gfx::TextureFactory> textures;
+  std::unique_ptr<gfx::MaterialFactory> materials;
+  std::unique_ptr<gfx::Scene> scene;
+};
+
+TEST_F(CarAssembly, StockCarIsBuiltWithItsGroupsAndWheels) {
+  TCarUnit car;
+  car.Create(3);
+  car.LoadNamedCar("solano", "solano_v8");
+  car.GlassTint = 2;
+  car.InitCar(5, 0, -2, false, 90, true);
+  ASSERT_TRUE(car.Initialised);
+  ASSERT_NE(car.ChassisMesh, nullptr);
+  const gfx::Mesh& chassis = *car.ChassisMesh;
+  EXPECT_NE(car.GlassGroup, kNoGroup);
+  EXPECT_NE(car.DriverGroup, kNoGroup);
+  EXPECT_NE(car.StoplightsGroup, kNoGroup);
+  EXPECT_EQ(chassis.GetTextureEx(0, car.GlassGroup), textures->GetTexture("glasstex2"));
+  EXPECT_EQ(chassis.GetMaterial(car.BodyGroup), car.PaintMaterial);
+  EXPECT_EQ(chassis.GetMaterial(car.StoplightsGroup), car.StopLightMaterial);
+  EXPECT_EQ(Mat(car.PaintMaterial).Name, "matPaint3");
+  EXPECT_NEAR(chassis.GetPosition().y, car.TireRadius - car.TireY, 1e-6) << "without a body it stands on its wheels";
+
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_NE(car.TireMeshes[i], nullptr);
+    ASSERT_NE(car.RimMeshes[i], nullptr);
+    // The tread reaches the tire radius, whatever the model's own size.
+    const gfx::BoundingBox box = car.TireMeshes[i]->LocalBounds();
+    EXPECT_NEAR(box.Max.y * car.TireMeshes[i]->GetScale().y, car.TireRadius, 2e-3) << i;
+    EXPECT_NEAR((box.Max.x - box.Min.x) * car.TireMeshes[i]->GetScale().x, car.TireWidthM, 2e-3) << i;
+  }
+  // The inner edge keeps the rim's size.
+  const gfx::Mesh& tire = *car.TireMeshes[0];
+  float inner = 1e9f;
+  for (const gfx::MeshVertex& v : tire.Geometry()[0]->Vertices)
+    inner = std::min(inner, std::hypot(v.Position.y, v.Position.z));
+  EXPECT_NEAR(inner * tire.GetScale().y, car.RimDiameter / 2, 1e-3);
+  EXPECT_GT(car.CarValue, 0);
+  EXPECT_GT(car.MaxPower, 0);
+}
+
+TEST_F(CarAssembly, ChassisWithoutGlassKeepsNoGlassGroup) {
+  // A copy of the program folder whose body names a model with no glass.
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "halvex_car_noglass";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "Models/Cars");
+  std::filesystem::create_directories(dir / "data/body");
+  const std::filesystem::path game(HALVEX_GAME_DIR);
+  for (const char* sub : {"Models/Tires", "Models/Rims", "Models/exhaust", "Models/susp", "Textures", "data"})
+    std::filesystem::copy(game / sub, dir / sub, std::filesystem::copy_options::recursive |
+                                                     std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(game / "Models/Cars/tacana.tvm", dir / "Models/Cars/open.tvm");
+  std::ofstream(dir / "Models/Cars/open.mi") << "[0]\nt=body\n[7]\nt=headlights\n";
+  std::ofstream(dir / "data/body/open") << "[body]\nmodel=open\ntire_x_front=0.7\n";
+  os::SetProgramDir(dir.string() + "/");
+  os::ClearPathCache();
+  TCarUnit car;
+  car.Create(0);
+  car.LoadNamedCar("open", "tacana_r4");
+  car.LoadRim("tacana", 0);
+  car.LoadTire("tacana");
+  car.LoadGearbox("tacana");
+  car.LoadDiff("tacana");
+  car.InitCar(0, 0, 0, false, 0, true);
+  EXPECT_EQ(car.GlassGroup, kNoGroup);
+  EXPECT_EQ(car.HeadlightsGroup, 7);
+  car.DrawCarGlass();  // nothing to draw, and nothing breaks
+  car.DrawCar(true);
+  car.Destroy();
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(CarAssembly, StopLightsFollowBrakeLightsAndTint) {
+  struct Case {
+    double brake;
+    bool lights, tinted;
+    float emissive, diffuseR;
+  } cases[] = {
+      {1.0, true, false, 0.5f, 2.0f},   // the brake and the lights add up to no more than full
+      {0.0, true, false, 0.125f, 1.25f},
+      {0.0, false, false, 0.0f, 1.0f},
+      {0.5, false, true, 0.25f, 0.5f},
+      {1.0, true, true, 0.5f, 1.0f},
+  };
+  TCarUnit car;
+  car.Create(1);
+  for (const Case& c : cases) {
+    car.Brake = c.brake;
+    car.LightsOn = c.lights;
+    car.TintedLights = c.tinted;
+    car.UpdateStopLights();
+    const gfx::Material m = Mat(car.StopLightMaterial);
+    EXPECT_FLOAT_EQ(m.Emissive.r, c.emissive) << c.brake << " " << c.lights;
+    EXPECT_FLOAT_EQ(m.Diffuse.r, c.diffuseR) << c.brake << " " << c.lights;
+    EXPECT_FLOAT_EQ(m.Power, 20);
+  }
+}
+
+TEST_F(CarAssembly, PaintAndLights) {
+  TCarUnit car;
+  car.Create(0);
+  car.LoadNamedCar("bellamar", "bellamar_v8");
+  car.SetPaint(0.3f, 0.25f, 0.5f, 1.0f);
+  car.InitCar(0, 0, 0, false, 0, true);
+  const gfx::Material paint = Mat(car.PaintMaterial);
+  EXPECT_FLOAT_EQ(paint.Diffuse.r, 0.8f);
+  EXPECT_FLOAT_EQ(paint.Diffuse.g, 0.4f);
+  EXPECT_FLOAT_EQ(paint.Ambient.b, 0.05f);
+  EXPECT_FLOAT_EQ(paint.Ambient.a, 0.3f);
+  const gfx::Mesh& chassis = *car.ChassisMesh;
+  EXPECT_EQ(chassis.GetMaterial(car.HeadlightsGroup), Named("matGlobal")) << "lights off";
+  car.LightsOn = true;
+  car.UpdateLightMaterials();
+  EXPECT_EQ(chassis.GetMaterial(car.HeadlightsGroup), Named("matWhiteLights"));
+  EXPECT_EQ(chassis.GetMaterial(car.StandlightsGroup), Named("matOrangeStandLights"));
+  EXPECT_EQ(chassis.GetMaterial(car.StandlightsRedGroup), Named("matRedStandLights"));
+
+  // Tinted lights: the stand lights become tinted hazard lenses and stay so.
+  car.LoadBodyMod(8, "special8");
+  car.ApplyBodyMaterials();
+  EXPECT_TRUE(car.TintedLights);
+  EXPECT_EQ(car.StandlightsGroup, kNoGroup);
+  car.UpdateLightMaterials();
+  EXPECT_EQ(chassis.GetMaterial(chassis.FindGroup("standlights")), Named("matGlobal_Tinted"));
+}
+
+TEST_F(CarAssembly, DrawingAndFreeingLeaveNothingBehind) {
+  const int meshesBefore = scene->MeshCount();
+  const int materialsBefore = materials->Count();
+  {
+    TCarUnit car;
+    car.Create(0);
+    car.LoadFromOpponentFile("menu/car.ini", 1);
+    car.InitCar(0, 0, 0, false, 0, true);
+    const int built = scene->MeshCount();
+    EXPECT_GT(built, meshesBefore + 12);
+    // Rebuilding wheels and exhaust replaces them.
+    car.BuildTires(true);
+    car.BuildRims(true);
+    car.BuildExhaust(true);
+    EXPECT_EQ(scene->MeshCount(), built);
+    const auto draws = engine->Record().MeshDraws;
+    car.Steer = 20;
+    car.DrawCar(true);
+    car.DrawCarGlass();
+    car.DrawCarShadow(false);
+    car.DrawSuspension();
+    EXPECT_GT(engine->Record().MeshDraws, draws + 10);
+    EXPECT_FALSE(car.ChassisMesh->Enabled()) << "only the car's own draws show it";
+    car.SkidLevel = {1, 1, 0, 0};
+    car.Throttle = 1;
+    for (int i = 0; i < 30; ++i) car.UpdateCarEffects(1.0 / 60);
+    EXPECT_GT(TV.PartSystem->LiveParticles(car.TireSmoke[0]), 0);
+    EXPECT_EQ(TV.PartSystem->LiveParticles(car.TireSmoke[2]), 0);
+    EXPECT_GT(TV.PartSystem->LiveParticles(car.ExhaustSmoke[0]), 0);
+  }  // the destructor frees it
+  EXPECT_EQ(scene->MeshCount(), meshesBefore);
+  EXPECT_EQ(TV.PartSystem->EmitterCount(), 0);
+  EXPECT_EQ(materials->GetMaterialByName("matPaint0"), -1) << "the car's own materials go with it";
+  EXPECT_EQ(materials->GetMaterialByName("matStopLight0"), -1);
+  (void)materialsBefore;
+}
+
+}  // namespace
