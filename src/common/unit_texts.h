@@ -1,7 +1,7 @@
 #pragma once
 // Units of measurement as the player's language and choice show them
-// (lang/<lang>/jednostki.txt: two blocks of eleven lines, metric-style
-// first at line 0, the other at line 20, chosen by the `units` setting), and
+// (lang/<lang>/jednostki.txt: two blocks of eleven lines, at line 0 and at
+// line 20; `units` on, the default, takes the block at line 20), and
 // the formatters every screen uses for quantities.
 #include <string>
 #include <string_view>

@@ -53,6 +53,9 @@ Box TextBox(std::string_view text, int font, float x, float y, Align align) {
 
 bool TextButton(std::string_view text, const gfx::Color& colour, const gfx::Color& hoverColour,
                 float x, float y, int font, bool shadow, Align align) {
+  // A slot whose text a language leaves empty is no button: an invisible
+  // hover box would still play its sound and act on a click.
+  if (text.empty()) return false;
   Box b = TextBox(text, font, x, y, align);
   bool hovered = MouseIn(b);
   Put(text, hovered ? hoverColour : colour, font, b.left, b.top, shadow);
@@ -62,6 +65,7 @@ bool TextButton(std::string_view text, const gfx::Color& colour, const gfx::Colo
 bool OptionItem(std::string_view text, const gfx::Color& colour, const gfx::Color& hoverColour,
                 float x, float y, const gfx::Color& selectedColour, int font, bool shadow,
                 bool selected, Align align) {
+  if (text.empty()) return false;
   Box b = TextBox(text, font, x, y, align);
   bool hovered = MouseIn(b);
   Put(text, hovered && !selected ? hoverColour : colour, font, b.left, b.top, shadow);

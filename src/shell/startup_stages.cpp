@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "car/car_unit.h"
 #include "common/engine_objects.h"
 #include "common/game_globals.h"
 #include "common/settings.h"
+#include "engine/loading_screen.h"
 #include "engine/render_resources.h"
 #include "platform/gfx/atmosphere.h"
 #include "platform/gfx/camera.h"
@@ -44,6 +46,8 @@ void SetUpRenderResourcesPartOne() {
   Objects.MaterialFactory = std::make_unique<gfx::MaterialFactory>(*TV.Engine);
   TV.MaterialFactory = Objects.MaterialFactory.get();
   LoadCommonTextures();
+  // Long car and physics loads keep the spinner turning.
+  CarHooks.RefreshLoadingScreen = DrawLoadingScreen;
 }
 
 void SetUpSceneObjects() {
@@ -82,6 +86,7 @@ void FreeSoundManager() {
 }
 
 void FreeSceneObjects() {
+  CarHooks.RefreshLoadingScreen = nullptr;
   if (TV.Scene) {
     TV.Scene->DestroyAllParticleSystems();
     TV.Scene->DestroyAllSurfaces();

@@ -54,6 +54,15 @@ TEST(WidgetsTest, CentredButtonHoverIsInclusive) {
   rig.EndFrame();
 }
 
+TEST(WidgetsTest, EmptyTextIsNoButton) {
+  UiRig rig;
+  rig.MoveMouse(400, 300);
+  rig.BeginFrame();
+  EXPECT_FALSE(TextButtonCentered("", kWhite, kRed, 400, 300, 2, false));
+  EXPECT_FALSE(OptionItemCentered("", kWhite, kRed, 400, 300, kGreen, 2, false, true));
+  rig.EndFrame();
+}
+
 TEST(WidgetsTest, TextPlacementAndShadow) {
   UiRig rig;
   rig.BeginFrame();
