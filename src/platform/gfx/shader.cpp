@@ -1,7 +1,7 @@
 #include "platform/gfx/shader.h"
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "platform/gfx/backend.h"
@@ -160,10 +160,19 @@ bool Shader::Parse(const std::string& source, const std::string& what) {
       if (!fragment_.count(p.Fragment)) return fail("technique " + tech.Name + " uses a missing fragment stage " + p.Fragment);
     }
   }
-  static const std::regex uniformRe(R"(uniform\s+\w+\s+(\w+))");
+  // Every "uniform <type> <name>" declaration, read word by word.
   auto scan = [&](const std::string& text) {
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), uniformRe); it != std::sregex_iterator(); ++it)
-      uniforms_.push_back((*it)[1]);
+    auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < text.size();) {
+      if (!isWord(text[i])) { ++i; continue; }
+      std::size_t j = i;
+      while (j < text.size() && isWord(text[j])) ++j;
+      words.emplace_back(text, i, j - i);
+      i = j;
+    }
+    for (std::size_t w = 0; w + 2 < words.size(); ++w)
+      if (words[w] == "uniform") uniforms_.push_back(words[w + 2]);
   };
   scan(common_);
   for (auto& [n, s] : vertex_) scan(s);
