@@ -25,22 +25,41 @@
 namespace gfx {
 namespace {
 
+// The bytes an accessor reads: `count` elements of `elementSize` bytes, one
+// every `stride`, from the view's and accessor's offsets. Every figure comes
+// from the file, so the sums are checked for overflow and against the buffer
+// before anything is read.
+const tinygltf::Buffer& AccessorBuffer(const tinygltf::Model& m, const tinygltf::Accessor& a,
+                                       std::size_t elementSize, std::size_t& start, std::size_t& stride,
+                                       const std::string& what) {
+  if (a.bufferView < 0 || a.bufferView >= int(m.bufferViews.size()))
+    throw GameError(what + ": accessor without data");
+  const tinygltf::BufferView& v = m.bufferViews[std::size_t(a.bufferView)];
+  if (v.buffer < 0 || v.buffer >= int(m.buffers.size())) throw GameError(what + ": buffer view without a buffer");
+  const tinygltf::Buffer& b = m.buffers[std::size_t(v.buffer)];
+  stride = v.byteStride ? v.byteStride : elementSize;
+  start = v.byteOffset + a.byteOffset;
+  constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
+  bool fits = start >= v.byteOffset && start <= b.data.size();
+  if (fits && a.count > 0) {
+    std::size_t room = b.data.size() - start;
+    fits = elementSize <= room && (a.count - 1) <= (kMax / (stride ? stride : 1)) &&
+           stride * (a.count - 1) <= room - elementSize;
+  }
+  if (!fits) throw GameError(what + ": accessor runs past its buffer");
+  return b;
+}
+
 // Reads accessor `index` as `comps` floats per element (normalised integer
 // types are scaled to 0..1).
 std::vector<float> ReadFloats(const tinygltf::Model& m, int index, int comps, const std::string& what) {
   if (index < 0 || index >= int(m.accessors.size())) return {};
   const tinygltf::Accessor& a = m.accessors[std::size_t(index)];
-  if (a.bufferView < 0 || a.bufferView >= int(m.bufferViews.size()))
-    throw GameError(what + ": accessor without data");
-  const tinygltf::BufferView& v = m.bufferViews[std::size_t(a.bufferView)];
-  const tinygltf::Buffer& b = m.buffers.at(std::size_t(v.buffer));
   int n = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type));
   int csize = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
   if (n <= 0 || csize <= 0) throw GameError(what + ": accessor of unknown type");
-  std::size_t stride = v.byteStride ? v.byteStride : std::size_t(n) * csize;
-  std::size_t start = v.byteOffset + a.byteOffset;
-  if (a.count > 0 && start + stride * (a.count - 1) + std::size_t(n) * csize > b.data.size())
-    throw GameError(what + ": accessor runs past its buffer");
+  std::size_t start = 0, stride = 0;
+  const tinygltf::Buffer& b = AccessorBuffer(m, a, std::size_t(n) * csize, start, stride, what);
   std::vector<float> out(a.count * std::size_t(comps), 0.0f);
   for (std::size_t i = 0; i < a.count; ++i) {
     const unsigned char* p = b.data.data() + start + stride * i;
@@ -71,14 +90,12 @@ std::vector<std::uint32_t> ReadIndices(const tinygltf::Model& m, int index, std:
     for (std::uint32_t i = 0; i < vertexCount; ++i) out.push_back(i);
     return out;
   }
-  const tinygltf::Accessor& a = m.accessors.at(std::size_t(index));
-  const tinygltf::BufferView& v = m.bufferViews.at(std::size_t(a.bufferView));
-  const tinygltf::Buffer& b = m.buffers.at(std::size_t(v.buffer));
+  if (index >= int(m.accessors.size())) throw GameError(what + ": a primitive names a missing index accessor");
+  const tinygltf::Accessor& a = m.accessors[std::size_t(index)];
   int csize = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
-  std::size_t stride = v.byteStride ? v.byteStride : std::size_t(csize);
-  std::size_t start = v.byteOffset + a.byteOffset;
-  if (a.count > 0 && start + stride * (a.count - 1) + std::size_t(csize) > b.data.size())
-    throw GameError(what + ": index data runs past its buffer");
+  if (csize != 1 && csize != 2 && csize != 4) throw GameError(what + ": index data of an unknown type");
+  std::size_t start = 0, stride = 0;
+  const tinygltf::Buffer& b = AccessorBuffer(m, a, std::size_t(csize), start, stride, what);
   for (std::size_t i = 0; i < a.count; ++i) {
     const unsigned char* p = b.data.data() + start + stride * i;
     std::uint32_t idx = 0;
@@ -126,8 +143,15 @@ void Mesh::LoadTVM(const std::string& path, bool loadTextures) {
       [](tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
          void*) { return true; },
       nullptr);
-  if (!loader.LoadBinaryFromFile(&model, &err, &warn, file))
-    throw GameError(path + ": model cannot be read" + (err.empty() ? "" : " (" + err + ")"));
+  bool read = false;
+  try {
+    read = loader.LoadBinaryFromFile(&model, &err, &warn, file);
+  } catch (const std::exception& e) {
+    // The reader trusts some of the file's indexes and sizes and throws from
+    // the standard library on them; a damaged file is a data error like any other.
+    err = e.what();
+  }
+  if (!read) throw GameError(path + ": model cannot be read" + (err.empty() ? "" : " (" + err + ")"));
   Clear();
   TextureFactory textures(scene_.GetEngine());
   std::string dir = Directory(file);
