@@ -229,6 +229,10 @@ TEST(RenderSurfaces, SizesTexturesAndRecord) {
   EXPECT_TRUE(tf.Exists(cube->GetTexture()));
   EXPECT_EQ(tf.Width(cube->GetTexture()), 128);
   EXPECT_EQ(scene.GetRenderSurface("CMap"), cube);
+  // A surface's texture has no CPU pixels: reading or writing one is refused,
+  // not a write past an empty buffer.
+  tf.SetPixel(shadow->GetTexture(), 5, 5, gfx::Color{1, 0, 0, 1});
+  EXPECT_EQ(tf.GetPixel(shadow->GetTexture(), 5, 5).a, 0.0f);
 
   cube->SetCubeCenter({1, 2, 3});
   cube->SetCubeCamera(90, 1000, 0.18f);

@@ -28,6 +28,12 @@ int Replace(Engine& engine, const std::string& name, int width, int height,
   return existing;
 }
 
+// A render surface's texture lives on the GPU only: no CPU pixels to touch.
+bool HasPixel(const detail::TextureEntry* e, int x, int y) {
+  return e && x >= 0 && y >= 0 && x < e->Width && y < e->Height &&
+         e->Rgba.size() >= (std::size_t(y) * e->Width + x + 1) * 4;
+}
+
 }  // namespace
 
 TextureFactory::TextureFactory(Engine& engine) : engine_(engine) {}
@@ -68,7 +74,7 @@ int TextureFactory::CreateFromPixels(const std::string& name, int width, int hei
 
 void TextureFactory::SetPixel(int id, int x, int y, const Color& color) {
   detail::TextureEntry* e = engine_.Textures().GetMutable(id);
-  if (!e || x < 0 || y < 0 || x >= e->Width || y >= e->Height) return;
+  if (!HasPixel(e, x, y)) return;
   std::uint8_t* p = &e->Rgba[(std::size_t(y) * e->Width + x) * 4];
   p[0] = ToByte(color.r);
   p[1] = ToByte(color.g);
@@ -98,7 +104,7 @@ int TextureFactory::Height(int id) const {
 
 Color TextureFactory::GetPixel(int id, int x, int y) const {
   const auto* e = engine_.Textures().Get(id);
-  if (!e || x < 0 || y < 0 || x >= e->Width || y >= e->Height) return kTransparent;
+  if (!HasPixel(e, x, y)) return kTransparent;
   const std::uint8_t* p = &e->Rgba[(std::size_t(y) * e->Width + x) * 4];
   return FromBytes(p[0], p[1], p[2], p[3]);
 }
