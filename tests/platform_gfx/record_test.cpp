@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "image_fixtures.h"
 #include "platform/gfx/device_info.h"
 #include "platform/gfx/engine.h"
@@ -159,6 +161,9 @@ TEST(HeadlessEngine, ScreenshotShowsTheDrawnFrame) {
   r.S2D.BeginBatch();
   r.S2D.DrawFilledBox(10, 10, 50, 50, {1, 0, 0, 1});
   r.S2D.DrawFilledBox(30, 30, 70, 70, {0, 1, 0, 0.5f});  // half over the red
+  // Boxes from a broken layout (NaN, far off screen) leave the picture alone.
+  r.S2D.DrawFilledBox(std::nanf(""), 0, 50, 50, {1, 1, 1, 1});
+  r.S2D.DrawFilledBox(-3e9f, -3e9f, -2e9f, -2e9f, {1, 1, 1, 1});
   r.S2D.EndBatch();
   r.Text.DrawText("TEXT", 100, 100, {1, 1, 1, 1}, "1");
   r.Engine.Screenshot(dir + "shot.png");

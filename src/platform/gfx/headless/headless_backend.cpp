@@ -120,6 +120,7 @@ class HeadlessBackend final : public Backend {
     }
     u -= std::floor(u);
     v -= std::floor(v);
+    if (!std::isfinite(u) || !std::isfinite(v)) u = v = 0;
     int x = std::clamp(int(u * tex->Width), 0, tex->Width - 1);
     int y = std::clamp(int(v * tex->Height), 0, tex->Height - 1);
     const std::uint8_t* p = &tex->Rgba[(std::size_t(y) * tex->Width + x) * 4];
@@ -134,11 +135,15 @@ class HeadlessBackend final : public Backend {
       v->y *= sy;
     }
     float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    if (std::fabs(area) < 1e-8f) return;
-    int x0 = std::max(0, int(std::floor(std::min({a.x, b.x, c.x}))));
-    int x1 = std::min(width - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
-    int y0 = std::max(0, int(std::floor(std::min({a.y, b.y, c.y}))));
-    int y1 = std::min(height - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
+    // A NaN or far-off corner (a division by zero in a layout) draws nothing
+    // rather than turning into an out-of-range pixel index.
+    if (!std::isfinite(area) || std::fabs(area) < 1e-8f) return;
+    auto column = [width](float v) { return int(std::clamp(v, -1.0f, float(width))); };
+    auto row = [height](float v) { return int(std::clamp(v, -1.0f, float(height))); };
+    int x0 = std::max(0, column(std::floor(std::min({a.x, b.x, c.x}))));
+    int x1 = std::min(width - 1, column(std::ceil(std::max({a.x, b.x, c.x}))));
+    int y0 = std::max(0, row(std::floor(std::min({a.y, b.y, c.y}))));
+    int y1 = std::min(height - 1, row(std::ceil(std::max({a.y, b.y, c.y}))));
     for (int y = y0; y <= y1; ++y) {
       for (int x = x0; x <= x1; ++x) {
         float px = x + 0.5f, py = y + 0.5f;
