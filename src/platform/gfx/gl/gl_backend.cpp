@@ -287,15 +287,7 @@ class GlBackend final : public Backend {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    // GL rows run bottom to top.
-    std::vector<std::uint8_t> row(std::size_t(width) * 4);
-    for (int y = 0; y < height / 2; ++y) {
-      std::uint8_t* a = &rgba[std::size_t(y) * width * 4];
-      std::uint8_t* b = &rgba[std::size_t(height - 1 - y) * width * 4];
-      std::memcpy(row.data(), a, row.size());
-      std::memcpy(a, b, row.size());
-      std::memcpy(b, row.data(), row.size());
-    }
+    gl::FlipRows(rgba, width, height);
     if (scene_) scene_->Rebind(Frame());
     return true;
   }

@@ -1,5 +1,6 @@
 #include "platform/gfx/gl/gl_util.h"
 
+#include <cstring>
 #include <vector>
 
 #include "platform/os/game_error.h"
@@ -51,6 +52,17 @@ GLuint LinkProgram(const std::string& what, const std::string& vertex, const std
     throw GameError(what + ": effect does not link: " + log.data());
   }
   return program;
+}
+
+void FlipRows(std::vector<std::uint8_t>& rgba, int width, int height) {
+  std::vector<std::uint8_t> row(std::size_t(width) * 4);
+  for (int y = 0; y < height / 2; ++y) {
+    std::uint8_t* a = &rgba[std::size_t(y) * width * 4];
+    std::uint8_t* b = &rgba[std::size_t(height - 1 - y) * width * 4];
+    std::memcpy(row.data(), a, row.size());
+    std::memcpy(a, b, row.size());
+    std::memcpy(b, row.data(), row.size());
+  }
 }
 
 }  // namespace gfx::gl
