@@ -10,9 +10,11 @@
 namespace app {
 namespace {
 
+// Never destroyed, so a listener that outlives main (a static input engine)
+// can still take itself off the list.
 std::vector<EventListener*>& Listeners() {
-  static std::vector<EventListener*> listeners;
-  return listeners;
+  static auto* listeners = new std::vector<EventListener*>;
+  return *listeners;
 }
 
 KeyEvent MakeKeyEvent(const SDL_KeyboardEvent& k) {

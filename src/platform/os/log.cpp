@@ -22,9 +22,11 @@ struct LogState {
   std::string path;
 };
 
+// Never destroyed: objects with static storage may log from their
+// destructors after this unit's statics would otherwise be gone.
 LogState& State() {
-  static LogState state;
-  return state;
+  static LogState* state = new LogState;
+  return *state;
 }
 
 void WriteAll(int fd, const char* data, size_t size) {

@@ -20,26 +20,29 @@
 namespace os {
 namespace {
 
+// These are never destroyed: objects with static storage may resolve a path
+// or ask for a folder from their destructors, after this unit's statics
+// would otherwise be gone.
 std::string& ProgramDirStorage() {
-  static std::string dir;
-  return dir;
+  static std::string* dir = new std::string;
+  return *dir;
 }
 
 std::string& WriteDirStorage() {
-  static std::string dir;
-  return dir;
+  static std::string* dir = new std::string;
+  return *dir;
 }
 
 // One mutex for the cache: the game has one thread, but the audio library's
 // stream threads may open files too.
 std::mutex& CacheMutex() {
-  static std::mutex m;
-  return m;
+  static std::mutex* m = new std::mutex;
+  return *m;
 }
 
 std::unordered_map<std::string, std::string>& Cache() {
-  static std::unordered_map<std::string, std::string> cache;
-  return cache;
+  static auto* cache = new std::unordered_map<std::string, std::string>;
+  return *cache;
 }
 
 std::string WithSlash(std::string dir) {
