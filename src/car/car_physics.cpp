@@ -146,9 +146,15 @@ physics::WheelDesc CarWheelDesc(const TCarUnit& car, int wheel, bool remount, do
   d.Radius = float(car.TireRadius);
   d.Axle = {1, 0, 0};
   const double x = front ? car.TireXFront : car.TireXRear;
-  double y = car.TireY, z = front ? car.TireZFront : car.TireZRear;
+  // TireY is where the wheel centre rests under the car's weight: the body
+  // model's arches, the placement without a body and the drawn suspension
+  // all put it there. Our wheels hang from the top of their travel, so the
+  // mount sits half the travel higher; the shipped springs are tuned to
+  // carry their car with half the travel used.
+  const double rest = car.SuspLength * 0.5;
+  double y = car.TireY + rest, z = front ? car.TireZFront : car.TireZRear;
   if (remount) {
-    y = car.TireY - lift - car.GlobalOil;
+    y = car.TireY + rest - lift - car.GlobalOil;
     if (!front) z += lift * 0.5;
   }
   d.MountPoint = {float(left ? -x : x), float(y), float(z)};

@@ -70,6 +70,8 @@ void CreateCarBody(TCarUnit& car, const std::vector<physics::Vec3>& points);
 // Wheel i as the first build hands it (width x 1.5, rear springs x 0.9) or,
 // remounted, as the hydraulics hand it (plain width, same springs all
 // round, mount lowered by `lift` and the rear moved back by half of it).
+// The mount point is half the suspension travel above TireY, so that a car
+// whose springs carry it at mid-travel rests with its wheels at TireY.
 physics::WheelDesc CarWheelDesc(const TCarUnit& car, int wheel, bool remount, double lift);
 void AttachCarWheels(TCarUnit& car);
 // Body at (x, y, z) with rotation (0, heading, 0); tire values to 0;

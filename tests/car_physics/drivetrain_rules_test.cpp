@@ -188,7 +188,8 @@ TEST_F(DrivingTest, PlacementAndBodyFollowTheCarsFigures) {
   // A remount for the hydraulics: plain width, no rear factor, lowered by the lift.
   const physics::WheelDesc lifted = CarWheelDesc(car, 3, true, 0.2);
   EXPECT_NEAR(lifted.SuspensionSpring, car.SuspSpring, 1e-2);
-  EXPECT_NEAR(lifted.MountPoint.y, car.TireY - 0.2 - car.GlobalOil, 1e-6);
+  EXPECT_NEAR(front.MountPoint.y, car.TireY + car.SuspLength * 0.5, 1e-6) << "the wheel rests at mid-travel";
+  EXPECT_NEAR(lifted.MountPoint.y, car.TireY + car.SuspLength * 0.5 - 0.2 - car.GlobalOil, 1e-6);
   EXPECT_NEAR(lifted.MountPoint.z, car.TireZRear + 0.1, 1e-6);
   Run(2);
   double load = 0;
