@@ -1,6 +1,7 @@
 // Whole-car behaviour on the flat test ground with shipped cars: launch and
 // gear changes, top speed, braking, the handbrake at rest, a full-lock
-// circle and a burnout. The figures each test measures go to its output.
+// circle, a steer at speed and a burnout. The figures each test measures go
+// to its output.
 #include <cstdio>
 
 #include "car_physics/driving_fixture.h"
@@ -147,6 +148,50 @@ TEST_F(CarBehaviour, ABurnoutSpinsTheDrivenWheelsPastTheGroundSpeed) {
   EXPECT_GT(RimSpeed(car, 3), 1.5 * ground + 1);
   EXPECT_NEAR(RimSpeed(car, 0), ground, 0.1 + 0.05 * ground) << "the front wheels just roll";
   EXPECT_GT(car.SkidLevel[2], 0);
+}
+
+TEST_F(CarBehaviour, ASteerAtSpeedTurnsTheCarAndItRunsStraightWhenLetGo) {
+  struct Case {
+    const char *body, *engine;
+    double speed;
+  } cases[] = {{"tacana", "tacana_r4", 100}, {"esperon", "esperon_v8big", 140}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.engine);
+    TCarUnit& car = Build(c.body, c.engine);
+    Run(1);
+    car.ThrottleKey = true;
+    ASSERT_GT(RunUntil(40, [&] { return car.Speed >= c.speed; }), 0);
+    auto heading = [&] { return double(TV.Physics->GetBodyRotation(car.PhysicsBody).y); };
+    auto turnedSince = [](double from, double to) {
+      double d = to - from;
+      return d > 180 ? d - 360 : d < -180 ? d + 360 : d;
+    };
+    const double start = heading();
+    double roll = 0;
+    auto hold = [&](double seconds) {
+      for (int i = 0; i < int(seconds * 120); ++i) {
+        car.ThrottleKey = car.Speed < c.speed;
+        Step();
+        roll = std::max(roll, std::fabs(double(TV.Physics->GetBodyRotation(car.PhysicsBody).z)));
+      }
+    };
+    car.SteerRightKey = true;
+    hold(1);
+    car.SteerRightKey = false;
+    const double turned = turnedSince(start, heading());
+    hold(2);
+    const double settled = heading();
+    hold(1);
+    std::printf("%s at %.0f km/h: one second of right steer turns %.1f deg, roll up to %.1f deg\n", c.engine, c.speed,
+                turned, roll);
+    EXPECT_GT(turned, 5) << "the car should answer the wheel";
+    EXPECT_LT(turned, 45) << "it spun";
+    EXPECT_LT(std::fabs(turnedSince(settled, heading())), 0.5) << "still yawing two seconds after the wheel came back";
+    EXPECT_LT(roll, 10);
+    EXPECT_NEAR(car.Speed, c.speed, 10);
+    RemoveCarBody(car);
+    cars_.pop_back();
+  }
 }
 
 }  // namespace
