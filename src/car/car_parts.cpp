@@ -228,19 +228,25 @@ double TCarUnit::PowerAt(double rpm) const {
 
 namespace {
 // The first rpm from 500 up to MaxRpm (10 rpm steps) where f is largest.
+// The torque curve is flat from 10000 rpm on, so there torque can no longer
+// rise and power rises or falls steadily: only the last step can still win.
+// A mistyped maxrpm of millions then costs one more call, not a long hang.
 template <typename F>
 bool ScanPeak(int maxRpm, F f, double& best, int& bestRpm) {
   const long long n = RoundHalfEven(maxRpm / 10.0);
   if (n < 50) return false;
   best = f(500);
   bestRpm = 500;
-  for (long long rpm = 510; rpm <= n * 10; rpm += 10) {
+  const long long last = n * 10;
+  auto consider = [&](long long rpm) {
     const double v = f(static_cast<double>(rpm));
     if (v > best) {
       best = v;
       bestRpm = static_cast<int>(rpm);
     }
-  }
+  };
+  for (long long rpm = 510; rpm <= std::min(last, 10000LL); rpm += 10) consider(rpm);
+  if (last > 10000) consider(last);
   return true;
 }
 }  // namespace

@@ -262,6 +262,30 @@ TEST_F(CarParts, PeakScansFindTheFirstHighestPoint) {
   car.BodyMass = 0;
   car.UpdatePerformance();
   EXPECT_EQ(car.PowerToMass, 0);
+
+  // Past the curve's end the torque is flat: a mistyped rev range finds the
+  // same peaks as the curve itself, and power still climbs on a flat tail.
+  car.BodyMass = 1000;
+  for (int tail : {0, 50}) {
+    SCOPED_TRACE(tail);
+    car.TorqueCurve[10] = tail;
+    car.MaxRpm = 10000;
+    car.UpdatePeakTorque();
+    car.UpdatePerformance();
+    const int torque = car.MaxTorque, torqueRpm = car.MaxTorqueRpm, power = car.MaxPower, powerRpm = car.MaxPowerRpm;
+    car.MaxRpm = 2000000000;
+    car.UpdatePeakTorque();
+    car.UpdatePerformance();
+    EXPECT_EQ(car.MaxTorque, torque);
+    EXPECT_EQ(car.MaxTorqueRpm, torqueRpm);
+    if (tail == 0) {
+      EXPECT_EQ(car.MaxPower, power);
+      EXPECT_EQ(car.MaxPowerRpm, powerRpm);
+    } else {
+      EXPECT_EQ(car.MaxPowerRpm, 2000000000);
+      EXPECT_EQ(car.MaxPower, static_cast<int>(std::lround(car.PowerAt(2000000000))));
+    }
+  }
 }
 
 TEST_F(CarParts, BodyModsAddToTheBodyOnce) {
