@@ -190,6 +190,17 @@ TEST(HeadlessEngine, ScreenshotShowsTheDrawnFrame) {
   EXPECT_EQ(jpg[0], 0xFF);
   EXPECT_EQ(jpg[1], 0xD8);
   EXPECT_THROW(r.Engine.Screenshot(dir + "no/such/folder/x.png"), GameError);
+
+  // Corners far past the int range still cover what lies between them.
+  r.Engine.RenderToScreen();
+  r.Engine.Clear({0, 0, 0, 1});
+  r.S2D.BeginBatch();
+  r.S2D.DrawFilledBox(-3e9f, -3e9f, 3e9f, 3e9f, {1, 1, 1, 1});
+  r.S2D.EndBatch();
+  r.Engine.Screenshot(dir + "cover.png");
+  gfxtest::Pixels cover = gfxtest::DecodeFile(dir + "cover.png");
+  ASSERT_EQ(cover.Width, 320);
+  EXPECT_EQ(cover.At(160, 120)[0], 255);
 }
 
 TEST(HeadlessEngine, TimingOptionsAndViewport) {
