@@ -110,8 +110,11 @@ void TDevDriveLoop::RunFrame(double frameTime) {
     UpdateDrivetrain(car, kStepMs);
     Globals.PhysicsAccumulator -= kStepMs;
   }
-  // P puts the car back on its wheels at the middle of the ground.
-  if (TV.Input && TV.Input->IsKeyPressed(25)) {
+  // P puts the car back on its wheels at the middle of the ground, and so
+  // does driving off its edge (the fall would never end).
+  const bool fellOff = car.PhysicsBody >= 0 && TV.Physics->BodyExists(car.PhysicsBody) &&
+                       !TV.Physics->InsideBounds(car.PhysicsBody);
+  if (fellOff || (TV.Input && TV.Input->IsKeyPressed(25))) {
     PlaceCarBody(car, 0, car.TireRadius - car.TireY + 0.5, 0, 0);
     car.Gear = 1;
   }
