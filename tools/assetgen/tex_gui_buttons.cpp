@@ -178,8 +178,9 @@ void Symbols(const std::string& out) {
     Canvas c(64, 64);
     cairo_t* cr = c.cr();
     cairo_scale(cr, 0.64, 0.64);
+    // The shadow layer starts with the canvas's scale already applied.
     c.Glow(4, 0.6, [](cairo_t* g) {
-      cairo_scale(g, 0.64, 0.64);
+      cairo_translate(g, 0, 3);
       SetColor(g, {0, 0, 0, 1});
       DrawIcon(g, Icon::Tick, kCut);
     });
@@ -295,6 +296,6 @@ bool Run(const std::string& out) {
   return true;
 }
 
-assetgen::Register reg{{"gui-buttons", 1, Run}};
+assetgen::Register reg{{"gui-buttons", 2, Run}};
 }  // namespace
 }  // namespace assetgen

@@ -256,9 +256,9 @@ void PenaltyCard(const std::string& out) {
   cairo_t* cr = c.cr();
   cairo_translate(cr, s / 2.0, s / 2.0);
   cairo_rotate(cr, -0.15);
+  // The shadow layer starts with the card's turn already applied.
   c.Glow(3, 0.7, [](cairo_t* g) {
-    cairo_translate(g, 32, 34);
-    cairo_rotate(g, -0.15);
+    cairo_translate(g, 1, 2);
     RoundedRect(g, -17, -25, 34, 50, 4);
     SetColor(g, {0, 0, 0, 1});
     cairo_fill(g);
@@ -380,6 +380,6 @@ bool Run(const std::string& out) {
   return true;
 }
 
-assetgen::Register reg{{"hud", 1, Run}};
+assetgen::Register reg{{"hud", 2, Run}};
 }  // namespace
 }  // namespace assetgen
