@@ -2,7 +2,8 @@
 // runtime folder. The names are collected with a short list of explicit
 // patterns over the source (string literals, comments skipped) and over the
 // data lists the game reads (sound lists, playlists, dance steps, language
-// files). Names the code builds at run time from a stem and a number are
+// files, the keys of the car part files that name models, textures and sounds).
+// Names the code builds at run time from a stem and a number are
 // listed in ComposedNames() and checked once their stem appears in the source.
 // A missing file is reported with the place that names it; all of them in
 // one failure.
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <initializer_list>
 #include <map>
@@ -19,6 +21,7 @@
 
 #include "content_dirs.h"
 #include "lang_table.h"
+#include "platform/os/ini_file.h"
 #include "platform/os/paths.h"
 
 namespace fs = std::filesystem;
@@ -264,6 +267,77 @@ class ContentCheck {
     }
   }
 
+  // Keys of the car part files that name a model, texture or sound; the car
+  // code builds the path from the value (or from the default it reads when
+  // the key is absent) the way each pattern shows, "%" standing for it.
+  void ScanPartFiles() {
+    struct AssetKey {
+      const char* folder;  // under data/, also the file's section name
+      const char* key;
+      const char* fallbackKey;    // read instead when `key` is absent
+      const char* fallbackValue;  // the car code's default when both are absent
+      std::vector<std::string> patterns;
+    };
+    const AssetKey keys[] = {
+        {"body", "model", nullptr, nullptr, {"Models/Cars/%.tvm", "Models/Cars/%.mi"}},
+        {"body", "tex", nullptr, nullptr, {"Models/Cars/%"}},
+        {"engine", "sound", nullptr, "r4", {"sfx/%_0.ogg", "sfx/%_1.ogg"}},
+        {"engine", "exsound", nullptr, "ex1", {"sfx/%.ogg", "sfx/%_i.ogg"}},
+        {"engine/mod", "exhaustmodel", nullptr, nullptr, {"Models/exhaust/%.tvm", "Models/exhaust/%.mi"}},
+        {"rim", "model", nullptr, nullptr, {"Models/Rims/%.tvm"}},
+        {"rim", "mifile", "model", nullptr, {"Models/Rims/%.mi"}},
+        {"rim", "tex", nullptr, nullptr, {"Models/Rims/%"}},
+        {"tire", "model", nullptr, nullptr, {"Models/Tires/%.mi"}},
+        {"tire", "tex", nullptr, nullptr, {"Models/Tires/%"}},
+        {"tire/mod", "tex", nullptr, nullptr, {"Models/Tires/%"}},
+    };
+    for (const AssetKey& k : keys) {
+      std::string section = k.folder;
+      std::replace(section.begin(), section.end(), '/', '\\');
+      std::error_code ec;
+      for (const auto& e : fs::directory_iterator(gameDir_ / "data" / k.folder, ec)) {
+        if (!e.is_regular_file()) continue;
+        const os::IniFile part(e.path().string());
+        std::string value = Trim(part.ReadString(section, k.key, ""));
+        if (value.empty() && k.fallbackKey) value = Trim(part.ReadString(section, k.fallbackKey, ""));
+        if (value.empty() && k.fallbackValue) value = k.fallbackValue;
+        if (value.empty()) continue;
+        std::string from = std::string("data/") + k.folder + "/" + e.path().filename().string() +
+                           " (" + k.key + "=" + value + ")";
+        for (std::string path : k.patterns) {
+          path.replace(path.find('%'), 1, value);
+          Require(path, from);
+        }
+      }
+    }
+  }
+
+  // The texture files the models name, relative to the model's folder. A
+  // .tvm is a binary glTF: a 20-byte header, then the JSON chunk with the
+  // "images" array whose "uri" entries are the file names.
+  void ScanModels() {
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(gameDir_ / "Models", ec)) {
+      if (!e.is_regular_file() || Lower(e.path().extension().string()) != ".tvm") continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      std::string shown = e.path().lexically_relative(gameDir_).generic_string();
+      // A damaged model is the model loader's error, not a missing name.
+      if (bytes.size() < 20 || bytes.compare(0, 4, "glTF") != 0) continue;
+      std::uint32_t jsonSize = 0;
+      for (int i = 0; i < 4; ++i)
+        jsonSize |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[12 + i])) << (8 * i);
+      std::string json = bytes.substr(20, jsonSize);
+      std::string folder = e.path().parent_path().lexically_relative(gameDir_).generic_string();
+      const std::string key = "\"uri\":\"";
+      for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) {
+        std::size_t begin = at + key.size(), end = json.find('"', begin);
+        if (end == std::string::npos) break;
+        Require(folder + "/" + json.substr(begin, end - begin), shown);
+      }
+    }
+  }
+
   void ScanLanguageTable() {
     for (const LangFileUse& use : LangFileUses())
       RequireInEveryLanguage(use.Name, "the language files the screens read");
@@ -306,6 +380,8 @@ TEST(ContentCheck, EveryReferencedFileIsInTheRuntimeFolder) {
   check.ScanSources(fs::path(HALVEX_SOURCE_DIR) / "src");
   check.ScanSoundLists();
   check.ScanPlaylists();
+  check.ScanPartFiles();
+  check.ScanModels();
   check.ScanLanguageTable();
   EXPECT_EQ(check.MissingCount(), 0u) << "files missing from " << GameDir().string() << ":\n"
                                       << check.Report();
@@ -361,17 +437,43 @@ TEST(ContentCheck, ReportsEachKindOfMissingReference) {
     write(std::string("game/lang/") + lang + "/sms/drugi.txt", "x\n");
   }
   write("game/lang/english/komis.txt", "x\n");
+  // Part files: a key present, a key absent with the car code's default, and
+  // a material file named after the model when it has no name of its own.
+  write("game/data/engine/big_v12", "[engine]\nsound=v12\n");
+  write("game/sfx/v12_0.ogg", "");
+  write("game/sfx/ex1.ogg", "");
+  write("game/sfx/ex1_i.ogg", "");
+  write("game/data/rim/spoke", "[rim]\nmodel=rim_spoke\n");
+  write("game/Models/Rims/rim_spoke.tvm", "");
+  // A model naming two textures beside it, one of them there.
+  {
+    std::string json = R"({"images":[{"uri":"asphalt.dds"},{"uri":"line.png"}]})";
+    std::string glb = "glTF";
+    auto put32 = [&glb](std::uint32_t v) {
+      for (int i = 0; i < 4; ++i) glb += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    put32(2);
+    put32(static_cast<std::uint32_t>(20 + json.size()));
+    put32(static_cast<std::uint32_t>(json.size()));
+    glb += "JSON" + json;
+    write("game/Models/trasa9/road.tvm", glb);
+    write("game/Models/trasa9/line.png", "");
+  }
 
   ContentCheck check(root / "game");
   check.ScanSources(root / "src");
   check.ScanSoundLists();
   check.ScanPlaylists();
+  check.ScanPartFiles();
+  check.ScanModels();
   std::string report = check.Report();
   fs::remove_all(root);
   os::SetProgramDir(GameDir().string());
   os::ClearPathCache();
 
   const char* expected[] = {
+      "missing Models/Rims/rim_spoke.mi  <- data/rim/spoke (mifile=rim_spoke)",
+      "missing Models/trasa9/asphalt.dds  <- Models/trasa9/road.tvm",
       "missing Textures/2d/sl/1.png  <- src/modes/shop.cpp:3 (\"Textures/2d/sl/\" + ...)",
       "missing Textures/2d/sl/2.png  <- src/modes/shop.cpp:3",
       "missing Textures/2d/sl/3.png  <- src/modes/shop.cpp:3",
@@ -379,6 +481,7 @@ TEST(ContentCheck, ReportsEachKindOfMissingReference) {
       "missing lang/polski/komis.txt  <- src/modes/shop.cpp:2",
       "missing sfx/buy.ogg  <- src/modes/shop.cpp:2",
       "missing sfx/till.ogg  <- sfx/used.rdi:5",
+      "missing sfx/v12_1.ogg  <- data/engine/big_v12 (sound=v12)",
       "missing textures/GUI/gone.dds  <- src/modes/shop.cpp:1",
   };
   std::istringstream lines(report);
