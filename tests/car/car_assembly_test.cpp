@@ -1,6 +1,7 @@
 // Building a car on the headless engine: body-special material rules, the
 // lights, the tire reshape, the glass, drawing, and freeing everything.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -136,7 +137,9 @@ TEST_F(CarAssembly, StockCarIsBuiltWithItsGroupsAndWheels) {
 
 TEST_F(CarAssembly, ChassisWithoutGlassKeepsNoGlassGroup) {
   // A copy of the program folder whose body names a model with no glass.
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "halvex_car_noglass";
+  // Named for the process, so test runs of two build trees never share it.
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("halvex_car_noglass_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "Models/Cars");
   std::filesystem::create_directories(dir / "data/body");
