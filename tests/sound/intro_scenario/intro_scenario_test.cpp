@@ -178,7 +178,6 @@ class IntroRun {
   std::string root_;
 };
 
-bool GameBuilt() { return fs::exists(fs::path(HALVEX_GAME_DIR) / "halvexmontera"); }
 bool JingleShipped() { return fs::exists(fs::path(HALVEX_GAME_DIR) / "sfx" / "intro.rdi"); }
 
 int Phase(const nlohmann::json& line) { return line.value("IntroPhase", -1); }
@@ -228,13 +227,12 @@ bool WaveLevels(const std::string& path, double& peak, double& rms, double& seco
   return true;
 }
 
+// The executable and its data are built before this test (a build
+// dependency), so a run that never shows the intro, or a game without its
+// jingle, is a fault of the game and fails the test.
 class IntroScenario : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!GameBuilt()) GTEST_SKIP() << "the game executable is not built in " HALVEX_GAME_DIR;
-  }
-  // Why a run that never showed the intro could not be judged: the game
-  // could not start in this build, or state 100 does not construct the intro.
+  // What the game said when a run never showed the intro.
   static std::string NotReached(const IntroRun& run) {
     std::string err = run.Stderr();
     if (err.size() > 400) err.resize(400);
@@ -255,7 +253,7 @@ TEST_F(IntroScenario, EscapeIsIgnoredInPhaseOneAndLeavesFromPhaseTwo) {
   // then tapped once at frame 100, four seconds into the first logo.
   int exit = run.Run("5 key 1 down\n25 key 1 up\n100 tap 1\n", 140);
   auto dump = run.ReadDump();
-  if (!IntroRan(dump)) GTEST_SKIP() << NotReached(run);
+  ASSERT_TRUE(IntroRan(dump)) << NotReached(run);
   ASSERT_EQ(exit, 0) << run.Stderr();
   ASSERT_GE(dump.size(), 140u);
 
@@ -283,7 +281,7 @@ TEST_F(IntroScenario, RunsTwentyFourSecondsWithTheJingleThenHandsOver) {
   constexpr int kFrames = 560;
   int exit = run.Run("", kFrames);
   auto dump = run.ReadDump();
-  if (!IntroRan(dump)) GTEST_SKIP() << NotReached(run);
+  ASSERT_TRUE(IntroRan(dump)) << NotReached(run);
   ASSERT_EQ(exit, 0) << run.Stderr();
 
   // Every phase in order; each starts once IntroTime has passed the end of
@@ -305,21 +303,21 @@ TEST_F(IntroScenario, RunsTwentyFourSecondsWithTheJingleThenHandsOver) {
   double seconds = (left - phase1) * kFrameMs / 1000;
   EXPECT_NEAR(seconds, 25.0, 0.2);
 
-  if (!JingleShipped()) GTEST_SKIP() << "no sfx/intro.rdi in the built game: no jingle yet";
+  ASSERT_TRUE(JingleShipped()) << "no sfx/intro.rdi in the built game";
   // The jingle starts with the first phase and plays on to the end.
   for (int f = phase1; f < left - kFadeFrames; ++f)
     EXPECT_TRUE(dump[f].value("IntroMusicPlaying", false)) << "frame " << f;
 }
 
 TEST_F(IntroScenario, TheMixedOutputIsNotSilent) {
-  if (!JingleShipped()) GTEST_SKIP() << "no sfx/intro.rdi in the built game: no jingle yet";
+  ASSERT_TRUE(JingleShipped()) << "no sfx/intro.rdi in the built game";
   IntroRun run("wave");
   // 0.4 s of black and a one-second fade-in before the jingle, then a
   // second and a half of it.
   run.RunRealTime(3.0);
   std::string log = run.Log();
-  if (log.find("ss :sound init") == std::string::npos)
-    GTEST_SKIP() << "the executable did not start the sound manager; it said: " << run.Stderr();
+  ASSERT_NE(log.find("ss :sound init"), std::string::npos)
+      << "the executable did not start the sound manager; it said: " << run.Stderr();
   ASSERT_NE(log.find("ss :sound output: wave"), std::string::npos)
       << "the game did not mix into OpenAL Soft's wave writer although ALSOFT_DRIVERS=wave:\n"
       << log;
