@@ -71,45 +71,48 @@ std::string TVantorSoundSystem::ListPath(const std::string& file) const {
   return os::GamePath(absolute ? file : baseDir_ + file);
 }
 
-void TVantorSoundSystem::LoadSoundList(const std::string& file) {
+bool TVantorSoundSystem::ForEachListEntry(
+    const std::string& file, const std::function<void(const os::IniFile&, const std::string&)>& entry) {
   std::string path = ListPath(file);
   if (!os::FileExists(path)) {
     SoundLog("No SFX filelist " + path);
     os::ShowError("Error", "No SFX filelist");
-    return;
+    return false;
   }
   os::IniFile list(path);
   for (int n = 1; n <= 100; ++n) {
     std::string section = std::to_string(n);
-    if (!list.SectionExists(section)) continue;
+    if (list.SectionExists(section)) entry(list, section);
+  }
+  return true;
+}
+
+namespace {
+// Volume and group are one byte each in the table.
+int ListGroup(const os::IniFile& list, const std::string& section) {
+  return std::clamp(list.ReadInteger(section, "group", 0), 0, 255);
+}
+}  // namespace
+
+void TVantorSoundSystem::LoadSoundList(const std::string& file) {
+  ForEachListEntry(file, [this](const os::IniFile& list, const std::string& section) {
     std::string name = list.ReadString(section, "name", "");
-    // Volume and group are one byte each in the table.
     int vol = std::clamp(list.ReadInteger(section, "vol", 100), 0, 255);
     int pitch = list.ReadInteger(section, "pitch", 1);
     bool loop = list.ReadInteger(section, "loop", 0) != 0;
-    int group = std::clamp(list.ReadInteger(section, "group", 0), 0, 255);
     bool positional = list.ReadBool(section, "3d", true);
     bool music = list.ReadBool(section, "music", true);
-    LoadSound(name, vol, group, music, positional, loop, pitch);
-  }
+    LoadSound(name, vol, ListGroup(list, section), music, positional, loop, pitch);
+  });
 }
 
 void TVantorSoundSystem::UnloadSoundList(const std::string& file) {
-  std::string path = ListPath(file);
-  if (!os::FileExists(path)) {
-    SoundLog("No SFX filelist " + path);
-    os::ShowError("Error", "No SFX filelist");
-    return;
-  }
-  os::IniFile list(path);
-  for (int n = 1; n <= 100; ++n) {
-    std::string section = std::to_string(n);
-    if (!list.SectionExists(section)) continue;
+  bool found = ForEachListEntry(file, [this](const os::IniFile& list, const std::string& section) {
     std::string name = list.ReadString(section, "name", "");
-    int group = std::clamp(list.ReadInteger(section, "group", 0), 0, 255);
+    int group = ListGroup(list, section);
     if (FindLoaded(Key(name), group)) UnloadSound(name, group);
-  }
-  device_->PurgeUnloaded();
+  });
+  if (found) device_->PurgeUnloaded();
 }
 
 void TVantorSoundSystem::LoadSound(const std::string& name, int volumePercent, int group,

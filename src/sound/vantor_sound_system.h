@@ -9,12 +9,17 @@
 // Advance it once per frame with UpdateSounds: that runs the fades and clears
 // the played-this-frame marks that make PlaySound start a sound at most once
 // per frame.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/parsers.h"
 #include "sound/sound_system.h"
+
+namespace os {
+class IniFile;
+}
 
 class TVantorSoundSystem {
  public:
@@ -84,6 +89,10 @@ class TVantorSoundSystem {
   void Start(TSound& sound, const std::string& name, int group);
   bool ChannelPlaying(const TSound& sound);
   std::string ListPath(const std::string& file) const;
+  // Calls entry for each section "1".."100" of a sound list that exists.
+  // A missing list is logged and shown to the player; returns false then.
+  bool ForEachListEntry(const std::string& file,
+                        const std::function<void(const os::IniFile&, const std::string&)>& entry);
 
   std::string baseDir_;
   int effectsVolume_ = 0;
