@@ -1,5 +1,6 @@
 #include "common/event_clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 TEventClock EventClock;
@@ -69,6 +70,10 @@ bool EventClockAtZero(const TEventClock& clock) {
 
 namespace {
 std::string Padded(float v, int digits) {
+  // Best times come back from save files, where any bit pattern can stand:
+  // a value no clock reaches must not turn into undefined conversions.
+  if (!std::isfinite(v)) v = 0;
+  v = std::clamp(v, -1e9f, 1e9f);
   long long n = static_cast<long long>(std::floor(v));
   std::string s = std::to_string(n);
   while (static_cast<int>(s.size()) < digits) s.insert(0, "0");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "common/event_clock.h"
 
 TEST(EventClockTest, FormatPadsEachField) {
@@ -12,6 +14,9 @@ TEST(EventClockTest, FormatPadsEachField) {
       {12, 59, 998.7f, "12:59.998"},
       {99, 99, 999, "99:99.999"},
       {100, 10, 45, "100:10.045"},
+      // A damaged best time read from a save file still formats.
+      {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e30f,
+       "00:00.1000000000"},
   };
   for (const Case& c : cases) {
     TEventClock clock;
