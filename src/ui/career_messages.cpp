@@ -1,5 +1,7 @@
 #include "ui/career_messages.h"
 
+#include <limits>
+
 #include "shell/profiles.h"
 #include "ui/phone.h"
 
@@ -34,7 +36,10 @@ GarageMessages ApplyGarageMessageRules(TSaveGame& save) {
   bool allFirst = true;
   for (int track = 1; track <= 4; ++track) allFirst = allFirst && save.TrackPlace[track] == 1;
   if (allFirst && TakeOnce(save, kAllFirstPlacesFlag)) {
-    save.Money += kAllFirstPlacesReward;
+    // A hand-edited save may already hold nearly the most money there is.
+    save.Money = save.Money > std::numeric_limits<std::int32_t>::max() - kAllFirstPlacesReward
+                     ? std::numeric_limits<std::int32_t>::max()
+                     : save.Money + kAllFirstPlacesReward;
     show("bingo.txt");
   }
   return out;

@@ -2,6 +2,8 @@
 // visit shows, which flags it sets, what it pays.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "phone/phone_fixture.h"
 #include "ui/career_messages.h"
 
@@ -105,6 +107,12 @@ TEST(GarageMessageRules, FirstPlacesOnTheFourStreetTracksPayTheRewardOnce) {
   ApplyGarageMessageRules(*save);
   EXPECT_EQ(ApplyGarageMessageRules(*save).Files, Files{});
   EXPECT_EQ(save->Money, 1001000) << "paid once";
+
+  // A hand-edited fortune keeps the most money there is instead of wrapping.
+  auto rich = Career(5, 3, std::numeric_limits<std::int32_t>::max() - 10, 0);
+  for (int t = 1; t <= 4; ++t) rich->TrackPlace[t] = 1;
+  ApplyGarageMessageRules(*rich);
+  EXPECT_EQ(rich->Money, std::numeric_limits<std::int32_t>::max());
 }
 
 TEST_F(PhoneTest, GarageVisitShowsOnlyTheLastMessageButSetsEveryFlag) {
