@@ -88,8 +88,12 @@ void WriteSaveFile(const std::string& path, const std::vector<std::uint8_t>& dat
     written += static_cast<std::size_t>(n);
   }
   if (!StepAllowed(SaveStep::SyncFile, written) || ::fsync(fd) != 0) abandon("flushing to disk failed");
-  bool closed = StepAllowed(SaveStep::CloseFile, written) && ::close(fd) == 0;
-  fd = -1;  // closed or not, the descriptor is gone
+  // The descriptor is given back whatever happens, so a failed save leaks none.
+  const bool closeAllowed = StepAllowed(SaveStep::CloseFile, written);
+  const int closeErrno = errno;
+  bool closed = ::close(fd) == 0 && closeAllowed;
+  if (!closeAllowed) errno = closeErrno;
+  fd = -1;
   if (!closed) abandon("closing failed");
   if (!StepAllowed(SaveStep::Rename, written) || ::rename(temp.c_str(), path.c_str()) != 0) {
     abandon("replacing the old file failed");
