@@ -42,7 +42,11 @@ std::vector<InputScriptEvent> ParseInputScript(const std::string& text, const st
     std::vector<std::string> w = Words(line);
     if (w.empty()) continue;
     long long frame = 0;
-    if (!ToInt(w[0], frame) || frame < 0) fail("the line must start with a frame number");
+    // Bounded so that the frame after it (a tap's release) still exists.
+    constexpr long long kLastFrame = 1LL << 62;
+    if (!ToInt(w[0], frame) || frame < 0 || frame > kLastFrame) {
+      fail("the line must start with a frame number");
+    }
     if (w.size() < 2) fail("an event name must follow the frame");
     auto number = [&](std::size_t i, long long lo, long long hi) {
       long long v = 0;

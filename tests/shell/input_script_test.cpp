@@ -56,6 +56,7 @@ TEST(InputScript, BadLinesNameTheSourceAndLine) {
   const char* bad[] = {
       "key 200 down",        // no frame
       "-1 key 200 down",     // negative frame
+      "9223372036854775807 tap 1",  // no frame after it for the release
       "3",                   // no event
       "3 key 256 down",      // key out of range
       "3 key 0 down",        //
