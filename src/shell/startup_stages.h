@@ -1,7 +1,7 @@
 #pragma once
-// Steps of start-up and shutdown whose subsystems arrive in later builds:
-// the cameras, the render resources, the physics world, the 3D scene objects
-// and the sound manager, each called at its place in the order.
+// The steps of start-up and shutdown that bring up other subsystems (the
+// cameras, the render resources, the 3D scene objects and the sound manager),
+// kept out of the main window so that its handlers read as the order itself.
 
 // The cameras "MainCamera" and "LightCamera".
 void CreateCameras();
