@@ -1,8 +1,12 @@
 #include "canvas.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace assetgen {
@@ -159,20 +163,55 @@ void GlossyPanel(cairo_t* cr, double x, double y, double w, double h, double r,
   cairo_restore(cr);
 }
 
+namespace {
+// cairo falls back to whatever face fontconfig has when a family is missing,
+// which would draw every label in another font without a word and make the
+// textures differ from machine to machine. The game's faces come from the
+// font packages scripts/setup installs; a missing one stops the family.
+void RequireInstalledFace(const char* family) {
+  static std::vector<std::string> checked;
+  static std::mutex lock;
+  std::lock_guard<std::mutex> guard(lock);
+  if (std::find(checked.begin(), checked.end(), family) != checked.end()) return;
+  std::string found;
+  if (FcInit()) {
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* name = nullptr;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
+      found = reinterpret_cast<const char*>(name);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+  }
+  if (found != family)
+    throw std::runtime_error(std::string("font family \"") + family + "\" is not installed (" +
+                             (found.empty() ? "fontconfig found no font" : "fontconfig offers \"" + found + "\"") +
+                             "); scripts/setup installs the font packages");
+  checked.push_back(family);
+}
+
+void SelectFamily(cairo_t* cr, const char* family, cairo_font_slant_t slant, cairo_font_weight_t weight) {
+  RequireInstalledFace(family);
+  cairo_select_font_face(cr, family, slant, weight);
+}
+}  // namespace
+
 void SelectFace(cairo_t* cr, Face face, double size) {
   switch (face) {
     case Face::Ui:
-      cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+      SelectFamily(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
       break;
     case Face::UiBold:
-      cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+      SelectFamily(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
       break;
     case Face::Display:
-      cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_ITALIC,
-                             CAIRO_FONT_WEIGHT_BOLD);
+      SelectFamily(cr, "Liberation Sans", CAIRO_FONT_SLANT_ITALIC, CAIRO_FONT_WEIGHT_BOLD);
       break;
     case Face::DisplaySerif:
-      cairo_select_font_face(cr, "FreeSerif", CAIRO_FONT_SLANT_ITALIC, CAIRO_FONT_WEIGHT_BOLD);
+      SelectFamily(cr, "FreeSerif", CAIRO_FONT_SLANT_ITALIC, CAIRO_FONT_WEIGHT_BOLD);
       break;
   }
   cairo_set_font_size(cr, size);
