@@ -2,7 +2,8 @@
 // runtime folder. The names are collected with a short list of explicit
 // patterns over the source (string literals, comments skipped) and over the
 // data lists the game reads (sound lists, playlists, dance steps, language
-// files, the keys of the car part files that name models, textures and sounds).
+// files, the keys of the car part files that name models, textures and sounds,
+// the textures the models name, the locations' ambient sounds).
 // Names the code builds at run time from a stem and a number are
 // listed in ComposedNames() and checked once their stem appears in the source.
 // A missing file is reported with the place that names it; all of them in
@@ -338,6 +339,18 @@ class ContentCheck {
     }
   }
 
+  // A location's looped ambient sound, named in its config.ini.
+  void ScanLocations() {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(gameDir_ / "Models", ec)) {
+      if (!e.is_directory()) continue;
+      const os::IniFile config((e.path() / "config.ini").string());
+      std::string sound = Trim(config.ReadString("ambient", "sound", ""));
+      if (!sound.empty())
+        Require("sfx/" + sound, "Models/" + e.path().filename().string() + "/config.ini");
+    }
+  }
+
   void ScanLanguageTable() {
     for (const LangFileUse& use : LangFileUses())
       RequireInEveryLanguage(use.Name, "the language files the screens read");
@@ -382,6 +395,7 @@ TEST(ContentCheck, EveryReferencedFileIsInTheRuntimeFolder) {
   check.ScanPlaylists();
   check.ScanPartFiles();
   check.ScanModels();
+  check.ScanLocations();
   check.ScanLanguageTable();
   EXPECT_EQ(check.MissingCount(), 0u) << "files missing from " << GameDir().string() << ":\n"
                                       << check.Report();
@@ -459,6 +473,7 @@ TEST(ContentCheck, ReportsEachKindOfMissingReference) {
     write("game/Models/trasa9/road.tvm", glb);
     write("game/Models/trasa9/line.png", "");
   }
+  write("game/Models/trasa9/config.ini", "[bloom]\nGlowIntensity=1.2\n[ambient]\nsound=amb_harbor.ogg\n");
 
   ContentCheck check(root / "game");
   check.ScanSources(root / "src");
@@ -466,6 +481,7 @@ TEST(ContentCheck, ReportsEachKindOfMissingReference) {
   check.ScanPlaylists();
   check.ScanPartFiles();
   check.ScanModels();
+  check.ScanLocations();
   std::string report = check.Report();
   fs::remove_all(root);
   os::SetProgramDir(GameDir().string());
@@ -479,6 +495,7 @@ TEST(ContentCheck, ReportsEachKindOfMissingReference) {
       "missing Textures/2d/sl/3.png  <- src/modes/shop.cpp:3",
       "missing dance/_groove.ogg  <- dance/danceplaylist.txt:1",
       "missing lang/polski/komis.txt  <- src/modes/shop.cpp:2",
+      "missing sfx/amb_harbor.ogg  <- Models/trasa9/config.ini",
       "missing sfx/buy.ogg  <- src/modes/shop.cpp:2",
       "missing sfx/till.ogg  <- sfx/used.rdi:5",
       "missing sfx/v12_1.ogg  <- data/engine/big_v12 (sound=v12)",
