@@ -1,5 +1,8 @@
 #include "common/mouse.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "common/engine_objects.h"
 #include "common/settings.h"
 #include "platform/app/window.h"
@@ -11,6 +14,14 @@ namespace {
 const app::Window* FocusWindow = nullptr;
 
 bool HasFocus() { return FocusWindow == nullptr || FocusWindow->HasFocus(); }
+
+// The options screen keeps the factor within 1..10, but config.ini can be
+// edited by hand: a huge factor saturates instead of overflowing.
+int Scaled(int move, int factor) {
+  const long long v = static_cast<long long>(move) * factor;
+  return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
 }  // namespace
 
 void SetMouseWindow(const app::Window* window) { FocusWindow = window; }
@@ -48,8 +59,8 @@ void ReadMouse() {
     m.MouseY = y;
   }
 
-  m.MoveX *= Settings.mouse_orbit_sens;
-  m.MoveY *= Settings.mouse_orbit_sens;
+  m.MoveX = Scaled(m.MoveX, Settings.mouse_orbit_sens);
+  m.MoveY = Scaled(m.MoveY, Settings.mouse_orbit_sens);
 
   if (!m.Left)
     m.LeftHeld = false;

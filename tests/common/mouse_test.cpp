@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "common/mouse.h"
 #include "common/ui_rig.h"
 
@@ -48,6 +50,16 @@ TEST(MouseTest, OrbitingPinsTheCursorAndScalesMovement) {
   EXPECT_EQ(MouseState.MouseX, 200) << "the position stays while orbiting";
   EXPECT_EQ(MouseState.MoveX, 30);
   EXPECT_EQ(MouseState.MoveY, 15);
+
+  // A factor edited far beyond the options' 1..10 saturates.
+  Settings.mouse_orbit_sens = 2000000000;
+  rig.MoveMouse(220, 195);
+  rig.BeginFrame();
+  EXPECT_EQ(MouseState.MoveX, std::numeric_limits<int>::max());
+  EXPECT_EQ(MouseState.MoveY, std::numeric_limits<int>::min());
+  Settings.mouse_orbit_sens = 3;
+  rig.MoveMouse(210, 205);
+  rig.BeginFrame();
 
   rig.MoveMouse(230, 205);
   rig.BeginFrame();
