@@ -30,9 +30,13 @@ cairo_font_options_t* FontOptions() {
 Canvas::Canvas(int width, int height) : width_(width), height_(height) {
   surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cr_ = cairo_create(surface_);
-  if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS)
+  if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) {
+    // The destructor does not run for a constructor that throws.
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
     throw std::runtime_error("cairo could not create a " + std::to_string(width) + "x" +
                              std::to_string(height) + " surface");
+  }
   cairo_set_font_options(cr_, FontOptions());
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "generator.h"
@@ -48,7 +49,14 @@ int main(int argc, char** argv) {
                  "       assetgen --sheet <out.png> --out <folder>\n");
     return 2;
   }
-  if (!sheet.empty()) return assetgen::WriteSheet(out, sheet) ? 0 : 1;
+  if (!sheet.empty()) {
+    try {
+      return assetgen::WriteSheet(out, sheet) ? 0 : 1;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "assetgen: sheet: %s\n", e.what());
+      return 1;
+    }
+  }
   int failed = 0, ran = 0;
   for (const auto& g : assetgen::Registry()) {
     if (!only.empty() && g.name != only) continue;
