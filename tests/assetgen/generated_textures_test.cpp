@@ -1,7 +1,8 @@
 // The generated textures in the runtime folder: every file the screens load
 // is there in a readable form with the size the screens expect, the dials'
-// marks sit where the HUD turns its needles, and the paint picker holds the
-// colours the shop reads from it.
+// marks sit where the HUD turns its needles, the paint picker holds the
+// colours the shop reads from it, and free-standing symbols stay inside
+// their pictures.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -169,4 +170,41 @@ TEST(GeneratedTextures, PaintPickerCoversHuesShadesAndGreys) {
   EXPECT_LE(black[0], 5);
   EXPECT_EQ(mid[0], mid[1]);
   EXPECT_EQ(mid[1], mid[2]);
+}
+
+// Symbols drawn free on a transparent ground (icons, buttons, gear digits,
+// tiles, cursors) keep their shapes, glows and shadows inside the picture:
+// anything still opaque on the outermost pixels shows as a hard cut once the
+// screen scales the texture.
+TEST(GeneratedTextures, FreeStandingSymbolsFadeOutBeforeTheirEdge) {
+  REQUIRE_GAME_DIR();
+  std::vector<std::string> files = {
+      "Textures/2d/yellow.dds",       "Textures/2d/steer.dds",         "Textures/gui/ok.png",
+      "Textures/gui/star.png",        "Textures/gui/lock.dds",         "Textures/gui/helper.png",
+      "Textures/gui/cursor.png",      "Textures/gui/cursororbit.png",  "Textures/gui/cursorzoom.png",
+      "Textures/gui/loading.dds",     "Textures/gui/shoptemplate.png", "Textures/gui/hydropump.dds",
+      "Textures/gui/hydroswitch0.dds", "Textures/gui/hydroswitch1.dds",
+  };
+  for (int n = 0; n <= 16; ++n)
+    for (int state = 0; state <= 1; ++state)
+      files.push_back("Textures/gui/but" + std::to_string(n) + std::to_string(state) + ".png");
+  for (const char* l : {"q", "w", "e", "a", "s", "d", "z", "x", "c"})
+    files.push_back(std::string("Textures/gui/") + l + ".dds");
+  for (int n = -1; n <= 6; ++n) files.push_back("Textures/2d/gears/auto/" + std::to_string(n) + ".png");
+  for (int n = 0; n <= 3; ++n) files.push_back("Textures/2d/sl/" + std::to_string(n) + ".png");
+  for (const std::string& rel : files) {
+    Image img;
+    ASSERT_TRUE(Load(rel, img)) << rel;
+    int worst = 0, wx = 0, wy = 0;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) {
+        if (x != 0 && y != 0 && x != img.width - 1 && y != img.height - 1) continue;
+        if (img.At(x, y)[3] > worst) {
+          worst = img.At(x, y)[3];
+          wx = x;
+          wy = y;
+        }
+      }
+    EXPECT_LT(worst, 52) << rel << ": alpha " << worst << " at the edge pixel " << wx << "," << wy;
+  }
 }
