@@ -199,6 +199,7 @@ class TCarUnit {
   // PumpSets[pumpCount - 1][switch]: bit p - 1 set when the switch uses pump p.
   std::array<std::array<std::uint8_t, 9>, 4> PumpSets{};
   std::array<bool, 4> PumpBusy{};
+  std::array<std::int8_t, 4> PumpOwner{-1, -1, -1, -1};  // the switch that engaged each busy pump
   std::array<double, 4> CornerLift{}, CornerTarget{};  // fl, fr, rl, rr
 
   // ---- sounds state ------------------------------------------------------------------------
