@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "car/car_sounds.h"
 #include "car/car_unit.h"
 #include "common/engine_objects.h"
 #include "common/game_globals.h"
@@ -76,6 +77,8 @@ void SetUpLightAndScene() {
 void CreateSoundManager() {
   SoundManager = std::make_unique<TVantorSoundSystem>(os::ProgramDir(), Settings.vol_sfx);
   InstallUiSounds(*SoundManager);
+  // From now on a car built with its sounds loads them, and Destroy frees them.
+  InstallCarSoundHooks();
 }
 
 void FreeSoundManager() {
