@@ -117,10 +117,12 @@ void UpdateHydraulics(TCarUnit& car, double dt) {
     double& lift = car.CornerLift[c];
     const double target = car.CornerTarget[c];
     if (lift == target) continue;
+    const double before = lift;
     if (lift < target)
       lift = std::min(target, lift + car.PumpRate * dt);
     else
       lift = std::max(target, lift - kHydroDropRate * dt);
-    RemountCorner(car, c);
+    // A kit without batteries holds its target but never gets there.
+    if (lift != before) RemountCorner(car, c);
   }
 }
