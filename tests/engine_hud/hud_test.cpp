@@ -9,6 +9,7 @@
 
 #include "common/event_clock.h"
 #include "common/ui_rig.h"
+#include "car/car_unit.h"
 #include "common/unit_texts.h"
 #include "engine/debug_keys.h"
 #include "engine/hud.h"
@@ -391,6 +392,17 @@ TEST_F(HudTest, DeveloperOverlayComesLast) {
   ASSERT_TRUE(line);
   EXPECT_EQ(line, &r.Items.back());
 }
+
+}  // namespace
+
+// The view compiles against the real car record, so a renamed car field
+// breaks the build here instead of the HUD reading a stale copy.
+THudCar HudViewOfPlayerCar(TCarUnit& car, double wheelSteerDeg);
+THudCar HudViewOfPlayerCar(TCarUnit& car, double wheelSteerDeg) {
+  return HudCarView(car, wheelSteerDeg);
+}
+
+namespace {
 
 struct FakeCar {
   double Speed = -3, DisplayRpm = 2500;
