@@ -47,4 +47,36 @@ TEST(HudShippedTextures, EveryInstrumentFindsItsTexture) {
   Hud = THudState{};
 }
 
+// Both shipped languages fill every label the panels read, in both unit
+// blocks, so no timer shows without its name.
+TEST(HudShippedTexts, EveryPanelLabelIsWritten) {
+  UiRig rig;
+  os::SetProgramDir(HALVEX_GAME_DIR);
+  os::ClearPathCache();
+  Hud = THudState{};
+  Hud.HudLayout = kHudPanelOnly;
+  for (const char* language : {"english", "polski"}) {
+    Globals.HudTexts = os::TextList::LoadFromFile(os::ProgramDir() + "lang/" + language + "/hud.txt");
+    for (bool units : {true, false}) {
+      Settings.units = units;
+      for (int panel : {0, 1}) {
+        rig.BeginFrame();
+        DrawHud(panel);
+        const gfx::DrawRecord& r = rig.EndFrame();
+        std::vector<std::size_t> lines = {0, 1};
+        if (panel == 0) lines.insert(lines.end(), {2, 3});
+        else
+          for (std::size_t n = 0; n < 8; ++n) lines.push_back((units ? 29 : 9) + n);
+        for (std::size_t line : lines) {
+          const std::string& text = Globals.HudTexts.Line(line);
+          EXPECT_FALSE(text.empty()) << language << " line " << line;
+          EXPECT_TRUE(r.FindText(text)) << language << " line " << line << ": " << text;
+        }
+      }
+    }
+  }
+  Globals.HudTexts = os::TextList{};
+  Hud = THudState{};
+}
+
 }  // namespace
