@@ -3,8 +3,8 @@
 // the dealer in debug mode): camera selection, the debug screenshot, and the
 // three held keys the camera modes read.
 struct DrivingKeyState {
-  // The current camera mode (0..10); F-keys set it while held, the camera
-  // modes and the modes' own code set it too.
+  // The current camera mode (0..16, listed in world/camera_unit.h); F-keys
+  // set it while held, the camera modes and the modes' own code set it too.
   int CameraMode = 0;
   // Held this frame: Q (16), W (17), Left Ctrl (29).
   bool QHeld = false;

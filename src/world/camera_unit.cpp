@@ -10,6 +10,7 @@
 #include "common/helpers.h"
 #include "common/random.h"
 #include "common/settings.h"
+#include "engine/hud.h"
 #include "engine/post_effects.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/mesh.h"
@@ -142,7 +143,9 @@ void UpdateCamera(TCarUnit& car, double stepMs) {
     default: break;  // an unknown mode leaves the view where it is
   }
   UpdateShake(car, stepMs);
+  // The post effects and the HUD sit below this unit and read their own copies.
   PostEffects.RadialBlurActive = game_camera.RadialBlurActive;
+  Hud.HudLayout = game_camera.HudLayout;
 }
 
 void OrbitCamera(TCarUnit& car, bool snap, double stepMs) {

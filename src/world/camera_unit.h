@@ -51,7 +51,8 @@ struct TGameCamera {
   bool DrawPlayerCar = true;
   // The radial blur applies to this view (copied into PostEffects each update).
   bool RadialBlurActive = false;
-  // The HUD arrangement: 0 none, 1 dials, 3 corner tachometer, 5 panel only.
+  // The HUD arrangement: 0 none, 1 dials, 3 corner tachometer, 5 panel only
+  // (copied into Hud.HudLayout each update).
   std::uint8_t HudLayout = 0;
   // Camera shake: current offset, the offset it heads for, time to the next pick (s).
   double ShakeValue = 0, ShakeTarget = 0, ShakeTimer = 0;

@@ -33,6 +33,7 @@ TEST_F(CameraModes, EachModeSetsTheViewFlagsAndLens) {
     UpdateCamera(car, kStep);
     EXPECT_EQ(game_camera.DrawPlayerCar, c.drawCar);
     EXPECT_EQ(game_camera.HudLayout, c.hud);
+    EXPECT_EQ(Hud.HudLayout, c.hud);
     EXPECT_EQ(game_camera.RadialBlurActive, c.blur);
     EXPECT_EQ(PostEffects.RadialBlurActive, c.blur);
     EXPECT_NEAR(TV.MainCamera->FieldOfView(), c.fov, 1e-4);

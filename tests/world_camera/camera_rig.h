@@ -18,6 +18,7 @@
 #include "common/mouse.h"
 #include "common/random.h"
 #include "common/settings.h"
+#include "engine/hud.h"
 #include "engine/post_effects.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/engine.h"
@@ -51,6 +52,7 @@ class CameraRig : public ::testing::Test {
     MouseState = TMouseState{};
     DrivingKeys = DrivingKeyState{};
     PostEffects = TPostEffectState{};
+    Hud.HudLayout = 99;
     game_camera = TGameCamera{};
     SeedRandom(1234);
 
