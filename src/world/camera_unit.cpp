@@ -103,7 +103,9 @@ void ApplyCameraShake(double factor) {
 void UpdateShake(const TCarUnit& car, double stepMs) {
   TGameCamera& c = game_camera;
   if (c.Paused) return;
-  const double speed = std::fabs(car.Speed);
+  // A speed that is not a number (a car thrown out of the world) counts as
+  // standing still rather than shaking the view into nowhere.
+  const double speed = std::isfinite(car.Speed) ? std::fabs(car.Speed) : 0.0;
   if (c.ShakeTimer <= 0) {
     c.ShakeTarget = RandomReal(-0.01, 0.01);
     // Standing still the next pick is a second away (20 / 0 as infinite).

@@ -115,7 +115,7 @@ TEST_F(CameraShake, TheNextPickComesSoonerTheFasterTheCar) {
   struct Case {
     double speed, interval;
   };
-  const Case cases[] = {{0, 1}, {10, 1}, {20, 1}, {40, 0.5}, {-80, 0.25}, {200, 0.1}};
+  const Case cases[] = {{0, 1}, {10, 1}, {20, 1}, {40, 0.5}, {-80, 0.25}, {200, 0.1}, {std::nan(""), 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.speed);
     game_camera = TGameCamera{};
@@ -123,6 +123,7 @@ TEST_F(CameraShake, TheNextPickComesSoonerTheFasterTheCar) {
     UpdateShake(car, kStep);
     EXPECT_NEAR(game_camera.ShakeTimer, c.interval - kStep * 0.001, 1e-12);
     EXPECT_LE(std::fabs(game_camera.ShakeTarget), 0.01);
+    EXPECT_TRUE(std::isfinite(game_camera.ShakeValue));
   }
 }
 
