@@ -4,6 +4,7 @@
 
 #include "car/car_sounds.h"
 #include "car/car_unit.h"
+#include "common/driving_keys.h"
 #include "common/engine_objects.h"
 #include "common/game_globals.h"
 #include "common/settings.h"
@@ -16,6 +17,7 @@
 #include "platform/gfx/scene.h"
 #include "platform/os/paths.h"
 #include "sound/vantor_sound_system.h"
+#include "ui/dialogs.h"
 
 namespace {
 
@@ -79,9 +81,17 @@ void CreateSoundManager() {
   InstallUiSounds(*SoundManager);
   // From now on a car built with its sounds loads them, and Destroy frees them.
   InstallCarSoundHooks();
+  // The pause and end dialogs hide under camera mode 4 and fade the winner's
+  // tune; they reach both through here, being below the camera and sound code.
+  SetDialogServices({[] { return DrivingKeys.CameraMode; },
+                     [](const std::string& name) { return SoundManager && SoundManager->IsPlaying(name, 0); },
+                     [](const std::string& name) {
+                       if (SoundManager) SoundManager->FadeDown(name, 0, true, 0.1);
+                     }});
 }
 
 void FreeSoundManager() {
+  SetDialogServices({});
   if (!SoundManager) return;
   SoundManager->StopAll();
   // The destructor unloads every sound and takes down the interface hook.
