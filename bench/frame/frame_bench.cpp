@@ -7,18 +7,37 @@
 //
 // HALVEX_BENCH_FRAMES sets the frames per configuration (default 120),
 // HALVEX_BENCH_SIZE the render size ("1280x720"), HALVEX_BENCH_SHOTS a folder
-// that receives each configuration's last frame as <name>.png, to see what
+// that receives each configuration's last frame as <name>.png (and its
+// reflection cubes as <name>_carcube.png, <name>_roadcube.png), to see what
 // was measured.
+//
+// Besides the wall-clock figures each configuration reports cpu_ms_per_frame:
+// the processor time of the whole process (the software renderer's worker
+// threads included) per frame. On a machine shared with other work it moves
+// far less than the wall clock, so it is the figure to compare changes by;
+// --benchmark_repetitions=<n> adds the minimum of n runs ("_min").
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
+#include <vector>
 
+#include "common/settings.h"
+#include "engine/render_resources.h"
 #include "frame_scene.h"
 #include "platform/gfx/engine.h"
+#include "platform/gfx/render_surface.h"
 
 namespace {
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 int Frames() {
   const char* v = std::getenv("HALVEX_BENCH_FRAMES");
@@ -44,13 +63,21 @@ void RunScene(benchmark::State& state, const std::string& name, FrameSceneOption
   }
   // The first frames upload geometry and textures and fill the caches.
   for (int i = 0; i < 3; ++i) scene.RenderFrame();
+  const double cpuStart = ProcessCpuSeconds();
   for (auto _ : state) scene.RenderFrame();
-  if (const char* shots = std::getenv("HALVEX_BENCH_SHOTS"))
-    scene.Engine().Screenshot(std::string(shots) + "/" + name.substr(name.find('/') + 1) + ".png");
+  const double cpuSeconds = ProcessCpuSeconds() - cpuStart;
+  if (const char* shots = std::getenv("HALVEX_BENCH_SHOTS")) {
+    const std::string base = std::string(shots) + "/" + name.substr(name.find('/') + 1);
+    scene.Engine().Screenshot(base + ".png");
+    // The reflection cubes as the last frame left them, six faces side by side.
+    if (Settings.carreflex) RenderResources.CarCubeMap->SaveTexture(base + "_carcube.png");
+    if (Settings.roadreflex) RenderResources.RoadCubeMap->SaveTexture(base + "_roadcube.png");
+  }
   const double frames = double(state.iterations());
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   state.counters["ms_per_frame"] =
       benchmark::Counter(frames / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["cpu_ms_per_frame"] = cpuSeconds * 1000.0 / std::max(1.0, frames);
 }
 
 FrameSceneOptions All() { return {}; }
@@ -90,7 +117,8 @@ void Register() {
     })
         ->Iterations(Frames())
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+        ->UseRealTime()
+        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 }  // namespace
