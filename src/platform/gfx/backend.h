@@ -39,6 +39,12 @@ struct DrawState {
   int Blend = 0;  // 0 none, 1 alpha, 2 add
   bool DepthTest = true, DepthWrite = true;
   int Cull = 1;   // 0 none, 1 back, 2 front
+  // Drawn with no depth test under everything that follows it (the sky and
+  // the sun right after a clear). A backend may hold such a draw back and
+  // lay it afterwards only where the opaque scene left the target empty:
+  // the picture is the same, and the pixels the scene covers are never
+  // shaded twice.
+  bool Background = false;
 };
 
 class Backend {

@@ -246,6 +246,7 @@ void Scene::RenderSorted(const std::vector<Mesh*>& meshes) {
   struct Item {
     Mesh* M;
     bool Blended;
+    bool Around;  // the camera is inside its bounds (the ground, a track piece)
     float Depth;
     std::uintptr_t Key;
   };
@@ -265,11 +266,16 @@ void Scene::RenderSorted(const std::vector<Mesh*>& meshes) {
     // Opaque meshes grouped by their first group's effect and texture.
     const MeshGroup& g0 = m->Group(0);
     std::uintptr_t key = reinterpret_cast<std::uintptr_t>(g0.Effect) * 31 + std::uintptr_t(g0.Textures[0] + 1);
-    items.push_back({m, blended, glm::length(c - eye), key});
+    float depth = glm::length(c - eye);
+    items.push_back({m, blended, depth < r, depth, key});
   }
+  // Opaque meshes around the camera go after the other opaque ones: what
+  // stands on the ground hides part of it, and the depth test then skips
+  // those pixels instead of shading them twice.
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.Blended != b.Blended) return !a.Blended;
     if (a.Blended) return a.Depth > b.Depth;  // far to near
+    if (a.Around != b.Around) return !a.Around;
     return a.Key < b.Key;
   });
   for (const Item& i : items) DrawMesh(*i.M);
@@ -373,7 +379,7 @@ void Scene::DrawMesh(Mesh& mesh) {
 }
 
 void Scene::DrawSprites(const std::vector<Sprite>& sprites, int textureId, BlendMode blend, bool depthWrite,
-                        bool depthTest) {
+                        bool depthTest, bool background) {
   if (sprites.empty()) return;
   engine_.Renderer2D().Flush();
   Camera& cam = *camera_;
@@ -403,6 +409,7 @@ void Scene::DrawSprites(const std::vector<Sprite>& sprites, int textureId, Blend
   st.Cull = 0;
   st.DepthWrite = depthWrite && depthTest;
   st.DepthTest = depthTest;
+  st.Background = background && !depthTest;
   engine_.Backend().DrawTriangles(v.data(), v.size() / 10, spriteProgram_, u, st);
 }
 
@@ -442,6 +449,7 @@ void Scene::DrawAtmosphere() {
     detail::DrawState st;
     st.DepthTest = st.DepthWrite = false;
     st.Cull = 0;
+    st.Background = true;
     engine_.Backend().DrawGeometry(skyGeometry_, skyProgram_, u, st);
   }
   if (state.Sun.Enabled) {
@@ -450,7 +458,8 @@ void Scene::DrawAtmosphere() {
     float dist = cam.FarPlane() * 0.9f;
     float viewHeight = 2 * dist * std::tan(glm::radians(cam.FieldOfView()) * 0.5f);
     float size = sun.Size * viewHeight;
-    DrawSprites({{cam.GetPosition() + dir * dist, Vec2(size), sun.Colour}}, sun.TextureId, sun.Blend, false, false);
+    DrawSprites({{cam.GetPosition() + dir * dist, Vec2(size), sun.Colour}}, sun.TextureId, sun.Blend, false, false,
+                true);
   }
 }
 

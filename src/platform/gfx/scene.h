@@ -115,7 +115,7 @@ class Scene {
     Color Colour;
   };
   void DrawSprites(const std::vector<Sprite>& sprites, int textureId, BlendMode blend, bool depthWrite,
-                   bool depthTest = true);
+                   bool depthTest = true, bool background = false);
   // The sky sphere and the sun around the current camera (Atmosphere_Render).
   void DrawAtmosphere();
 

@@ -165,6 +165,7 @@ class GlBackend final : public Backend {
 
   void Resize(int width, int height) override {
     if (!context_ || (width == width_ && height == height_)) return;
+    if (scene_) scene_->BeforeOtherDrawing();
     width_ = width;
     height_ = height;
     std::string error;
@@ -192,6 +193,7 @@ class GlBackend final : public Backend {
   void UpdateTexture(std::uint32_t handle, int x, int y, int width, int height,
                      const std::uint8_t* rgba) override {
     if (!context_ || !handle) return;
+    if (scene_) scene_->BeforeOtherDrawing();  // a held draw may sample it
     glBindTexture(GL_TEXTURE_2D, handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -200,6 +202,7 @@ class GlBackend final : public Backend {
 
   void DeleteTexture(std::uint32_t handle) override {
     if (!context_ || !handle) return;
+    if (scene_) scene_->BeforeOtherDrawing();
     GLuint tex = handle;
     glDeleteTextures(1, &tex);
     sizes_.erase(handle);
@@ -221,11 +224,13 @@ class GlBackend final : public Backend {
     glClearColor(clear.r, clear.g, clear.b, clear.a);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (scene_) scene_->NoteCleared(true, true);
   }
 
   void Draw2D(const Vertex2D* vertices, std::size_t count, std::uint32_t texture, int viewWidth,
               int viewHeight) override {
     if (!context_ || count == 0) return;
+    if (scene_) scene_->BeforeOtherDrawing();
     // Into whatever is bound: the frame or a render surface.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -253,6 +258,7 @@ class GlBackend final : public Backend {
 
   void EndFrame() override {
     if (!context_) return;
+    if (scene_) scene_->BeforeOtherDrawing();
     Resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     int ww = width_, wh = height_;
@@ -279,6 +285,7 @@ class GlBackend final : public Backend {
 
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override {
     if (!context_) return false;
+    if (scene_) scene_->BeforeOtherDrawing();
     Resolve();
     width = width_;
     height = height_;
@@ -345,6 +352,7 @@ class GlBackend final : public Backend {
   }
   int SetAnisotropy(int level) override {
     if (!context_) return 0;
+    if (scene_) scene_->BeforeOtherDrawing();
     anisotropy_ = std::clamp(level, 0, anisotropyMax_);
     if (anisotropyMax_ > 0) {
       for (auto& [tex, size] : sizes_) {

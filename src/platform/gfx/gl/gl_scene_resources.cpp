@@ -132,6 +132,7 @@ std::uint32_t GlSceneResources::CreateGeometry(const float* vertices, std::size_
 }
 
 void GlSceneResources::DeleteGeometry(std::uint32_t geometry) {
+  BeforeOtherDrawing();
   auto it = geometries_.find(geometry);
   if (it == geometries_.end()) return;
   glDeleteVertexArrays(1, &it->second.Vao);
@@ -178,6 +179,7 @@ std::uint32_t GlSceneResources::CreateProgram(const std::string& vertex, const s
 }
 
 void GlSceneResources::DeleteProgram(std::uint32_t program) {
+  BeforeOtherDrawing();
   auto it = programs_.find(program);
   if (it == programs_.end()) return;
   glDeleteProgram(it->second.Id);
@@ -255,6 +257,42 @@ void GlSceneResources::ApplyState(const DrawState& state) {
   }
 }
 
+void GlSceneResources::DrawHeldBackground() {
+  if (held_.empty()) return;
+  // Only where the depth is still the cleared far value: everything drawn
+  // since covers the background exactly where it would have been painted
+  // over it.
+  glDepthRange(1.0, 1.0);
+  for (HeldDraw& d : held_) {
+    d.State.DepthTest = true;
+    d.State.DepthWrite = false;
+    if (d.Geometry) {
+      auto g = geometries_.find(d.Geometry);
+      const Program* p = g == geometries_.end() ? nullptr : UseProgram(d.Program);
+      if (!p) continue;
+      ApplyUniforms(*p, d.Uniforms);
+      ApplyState(d.State);
+      glBindVertexArray(g->second.Vao);
+      glDrawElements(GL_TRIANGLES, g->second.IndexCount, GL_UNSIGNED_INT, nullptr);
+    } else {
+      DrawStream(d.Vertices.data(), d.Vertices.size() / kVertexFloats, d.Program, d.Uniforms, d.State);
+    }
+  }
+  glDepthRange(0.0, 1.0);
+  held_.clear();
+}
+
+void GlSceneResources::BeforeOtherDrawing() {
+  DrawHeldBackground();
+  fresh_ = false;
+}
+
+void GlSceneResources::NoteCleared(bool color, bool depth) {
+  // Whatever was held lay in the pixels the clear has just wiped.
+  if (color) held_.clear();
+  fresh_ = color && depth && !DepthOnly();
+}
+
 bool GlSceneResources::DepthOnly() const {
   auto it = targets_.find(bound_);
   return it != targets_.end() && it->second.Format == kFormatDepth;
@@ -297,6 +335,12 @@ void GlSceneResources::DrawGeometry(std::uint32_t geometry, std::uint32_t progra
     DrawDepthOnly(g->second.Vao, true, g->second.IndexCount, uniforms, state);
     return;
   }
+  if (state.Background && fresh_) {
+    held_.push_back({geometry, {}, program, uniforms, state});
+    return;
+  }
+  if (!CoversBackground(state)) DrawHeldBackground();
+  fresh_ = false;
   const Program* p = UseProgram(program);
   if (!p) return;
   ApplyUniforms(*p, uniforms);
@@ -308,6 +352,19 @@ void GlSceneResources::DrawGeometry(std::uint32_t geometry, std::uint32_t progra
 void GlSceneResources::DrawTriangles(const float* vertices, std::size_t vertexCount, std::uint32_t program,
                                      const std::vector<UniformValue>& uniforms, const DrawState& state) {
   if (vertexCount == 0) return;
+  if (!DepthOnly()) {
+    if (state.Background && fresh_) {
+      held_.push_back({0, std::vector<float>(vertices, vertices + vertexCount * kVertexFloats), program, uniforms, state});
+      return;
+    }
+    if (!CoversBackground(state)) DrawHeldBackground();
+    fresh_ = false;
+  }
+  DrawStream(vertices, vertexCount, program, uniforms, state);
+}
+
+void GlSceneResources::DrawStream(const float* vertices, std::size_t vertexCount, std::uint32_t program,
+                                  const std::vector<UniformValue>& uniforms, const DrawState& state) {
   glBindVertexArray(streamVao_);
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
   std::size_t bytes = vertexCount * kVertexFloats * sizeof(float);
@@ -329,6 +386,7 @@ void GlSceneResources::DrawTriangles(const float* vertices, std::size_t vertexCo
 
 std::uint32_t GlSceneResources::CreateTarget(int width, int height, int format, bool cube,
                                              std::uint32_t& texture) {
+  BeforeOtherDrawing();
   Target t;
   t.Width = width;
   t.Height = height;
@@ -391,6 +449,7 @@ void GlSceneResources::AttachFace(const Target& t, int face) {
 }
 
 void GlSceneResources::DeleteTarget(std::uint32_t target) {
+  BeforeOtherDrawing();
   auto it = targets_.find(target);
   if (it == targets_.end()) return;
   Target& t = it->second;
@@ -403,6 +462,7 @@ void GlSceneResources::DeleteTarget(std::uint32_t target) {
 }
 
 void GlSceneResources::BindTarget(std::uint32_t target, int face, const GlFrame& frame) {
+  BeforeOtherDrawing();
   auto it = targets_.find(target);
   if (target == 0 || it == targets_.end()) {
     bound_ = 0;
@@ -426,6 +486,7 @@ void GlSceneResources::BindTarget(std::uint32_t target, int face, const GlFrame&
 void GlSceneResources::Rebind(const GlFrame& frame) { BindTarget(bound_, boundFace_, frame); }
 
 void GlSceneResources::ClearTarget(float r, float g, float b, float a, bool clearColor, bool clearDepth) {
+  BeforeOtherDrawing();
   GLbitfield bits = 0;
   if (clearColor && !DepthOnly()) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -438,9 +499,11 @@ void GlSceneResources::ClearTarget(float r, float g, float b, float a, bool clea
     bits |= GL_DEPTH_BUFFER_BIT;
   }
   if (bits) glClear(bits);
+  NoteCleared(clearColor && !DepthOnly(), clearDepth);
 }
 
 void GlSceneResources::CopyFrameToTarget(std::uint32_t target, const GlFrame& frame) {
+  BeforeOtherDrawing();
   auto it = targets_.find(target);
   if (it == targets_.end() || it->second.Format == kFormatDepth) return;
   const Target& t = it->second;
@@ -460,6 +523,7 @@ void GlSceneResources::CopyFrameToTarget(std::uint32_t target, const GlFrame& fr
 
 bool GlSceneResources::ReadTarget(std::uint32_t target, int face, std::vector<std::uint8_t>& rgba, int& width,
                                   int& height, const GlFrame& frame) {
+  BeforeOtherDrawing();
   auto it = targets_.find(target);
   if (it == targets_.end()) return false;
   const Target& t = it->second;

@@ -55,6 +55,14 @@ class GlSceneResources {
 
   bool IsCubeTexture(GLuint texture) const { return cubeTextures_.count(texture) > 0; }
 
+  // Background draws held back since the last clear (see DrawState) go
+  // down now, under what was drawn since. The backend calls this before
+  // anything else touches the bound target's pixels: 2D, present, reads,
+  // copies, texture changes.
+  void BeforeOtherDrawing();
+  // The bound target was just cleared (colour and depth) outside ClearTarget.
+  void NoteCleared(bool color, bool depth);
+
  private:
   struct Geometry {
     GLuint Vao = 0, Vbo = 0, Ebo = 0;
@@ -83,6 +91,15 @@ class GlSceneResources {
   void DrawDepthOnly(GLuint vao, bool indexed, GLsizei count, const std::vector<UniformValue>& uniforms,
                      const DrawState& state);
   void AttachFace(const Target& t, int face);
+  void DrawStream(const float* vertices, std::size_t vertexCount, std::uint32_t program,
+                  const std::vector<UniformValue>& uniforms, const DrawState& state);
+  void DrawHeldBackground();
+  // Whether a draw may go ahead of held-back background draws: it covers
+  // what it draws completely and leaves its depth, so the background later
+  // fills exactly the pixels it left empty.
+  static bool CoversBackground(const DrawState& state) {
+    return !state.Background && state.Blend == 0 && state.DepthTest && state.DepthWrite;
+  }
 
   std::unordered_map<std::uint32_t, Geometry> geometries_;
   std::unordered_map<std::uint32_t, Program> programs_;
@@ -96,6 +113,18 @@ class GlSceneResources {
   std::size_t streamCapacity_ = 0;
   GLuint white_ = 0, blackCube_ = 0;
   Program depth_;
+
+  struct HeldDraw {
+    std::uint32_t Geometry = 0;  // 0: Vertices, streamed
+    std::vector<float> Vertices;
+    std::uint32_t Program = 0;
+    std::vector<UniformValue> Uniforms;
+    DrawState State;
+  };
+  // The bound target was cleared and nothing but held background draws has
+  // reached it since: a background draw now may wait.
+  bool fresh_ = false;
+  std::vector<HeldDraw> held_;
 };
 
 }  // namespace gfx::detail
