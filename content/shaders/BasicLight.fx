@@ -51,8 +51,8 @@ void main() {
   vec3 v = normalize(CameraPosition - vWorld);
   vec3 light = LightColor.rgb * vecLightColor;
   float nl = max(dot(n, l), 0.0);
-  float spec = MaterialPower > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), MaterialPower) * step(0.0, dot(n, l)) : 0.0;
-  vec3 c = base.rgb * (MaterialAmbient.rgb + MaterialDiffuse.rgb * light * nl) + MaterialSpecular.rgb * light * spec +
+  float highlight = MaterialPower > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), MaterialPower) * step(0.0, dot(n, l)) : 0.0;
+  vec3 c = base.rgb * (MaterialAmbient.rgb + MaterialDiffuse.rgb * light * nl) + MaterialSpecular.rgb * light * highlight +
            MaterialEmissive.rgb;
   if (FogEnable != 0)
     c = mix(c, FogColor.rgb, clamp((length(CameraPosition - vWorld) - FogStart) / max(FogEnd - FogStart, 0.001), 0.0, 1.0));

@@ -65,12 +65,12 @@ void main() {
   vec3 light = LightColor.rgb * vecLightColor;
   if (ShadowEnable) light *= 1.0 - Shadow() * ShadowIntens;
   float nl = max(dot(n, l), 0.0);
-  float spec = MaterialPower > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), MaterialPower) * step(0.0, dot(n, l)) : 0.0;
+  float highlight = MaterialPower > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), MaterialPower) * step(0.0, dot(n, l)) : 0.0;
   vec3 lit = base.rgb * (MaterialAmbient.rgb + MaterialDiffuse.rgb * light * nl) + MaterialEmissive.rgb;
   vec3 refl = texture(reflectionTex, reflect(-v, n)).rgb;
   float fresnel = 0.35 + 0.65 * pow(1.0 - max(dot(n, v), 0.0), 3.0);
   float k = clamp(BLEND_FACTOR * dot(MaterialSpecular.rgb, vec3(0.3333)) * fresnel, 0.0, 1.0);
-  vec3 c = mix(lit, refl, k) + MaterialSpecular.rgb * light * spec;
+  vec3 c = mix(lit, refl, k) + MaterialSpecular.rgb * light * highlight;
   if (FogEnable != 0)
     c = mix(c, FogColor.rgb, clamp((length(CameraPosition - vWorld) - FogStart) / max(FogEnd - FogStart, 0.001), 0.0, 1.0));
   // Glass gets more opaque where it reflects more, as real glass does.

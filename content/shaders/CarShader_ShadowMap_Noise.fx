@@ -77,7 +77,7 @@ void main() {
   float nl = max(dot(n, l), 0.0);
   vec3 h = normalize(l + v);
   float nh = max(dot(n, h), 0.0);
-  float spec = MaterialPower > 0.0 ? pow(nh, MaterialPower) * step(0.0, dot(n, l)) : 0.0;
+  float highlight = MaterialPower > 0.0 ? pow(nh, MaterialPower) * step(0.0, dot(n, l)) : 0.0;
   // Flakes: fine noise in model space, so they stay on the body as it moves.
   float noise = texture(NoiseTex, vLocal.xz * 3.1 + vLocal.y * 1.7).r;
   float flakes = pow(noise, 6.0) * pow(nh, 8.0) * 1.5;
@@ -85,7 +85,7 @@ void main() {
   vec3 refl = texture(reflectionTex, reflect(-v, n)).rgb;
   float fresnel = 0.08 + 0.62 * pow(1.0 - nv, 4.0);
   c = mix(c, refl, clamp(fresnel * BLEND_FACTOR, 0.0, 1.0));
-  c += (MaterialSpecular.rgb * spec + paint * flakes) * light;
+  c += (MaterialSpecular.rgb * highlight + paint * flakes) * light;
   if (FogEnable != 0)
     c = mix(c, FogColor.rgb, clamp((length(CameraPosition - vWorld) - FogStart) / max(FogEnd - FogStart, 0.001), 0.0, 1.0));
   oColor = vec4(c, base.a * MaterialDiffuse.a);

@@ -60,9 +60,9 @@ void main() {
   vec3 studio = texture(reflectionTexCH, vSphere).rgb;
   vec3 cube = texture(reflectionTex, reflect(-v, n)).rgb;
   vec3 mirror = max(studio * 0.75, cube);
-  float spec = pow(max(dot(n, normalize(l + v)), 0.0), max(MaterialPower, 1.0) * 4.0) * step(0.0, dot(n, l));
+  float highlight = pow(max(dot(n, normalize(l + v)), 0.0), max(MaterialPower, 1.0) * 4.0) * step(0.0, dot(n, l));
   vec3 c = base.rgb * MaterialDiffuse.rgb * (mirror * (0.6 + 0.4 * light) + MaterialAmbient.rgb * 0.3) +
-           MaterialSpecular.rgb * light * spec;
+           MaterialSpecular.rgb * light * highlight;
   if (FogEnable != 0)
     c = mix(c, FogColor.rgb, clamp((length(CameraPosition - vWorld) - FogStart) / max(FogEnd - FogStart, 0.001), 0.0, 1.0));
   oColor = vec4(c, base.a * MaterialDiffuse.a);

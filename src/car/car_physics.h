@@ -22,8 +22,8 @@ struct TPhysicsPair {
 };
 
 // data\global\physics.ini. Every value defaults to 0 except where noted;
-// the keys below the spec'd ones tune the vehicle model and default to
-// ordinary road-car figures.
+// the keys after the two material pairs tune the vehicle model and default
+// to ordinary road-car figures.
 struct TPhysicsSettings {
   int SolverModel = 0, FrictionModel = 0;
   double Gravity = 0;                  // along y; also divides WheelLoad

@@ -102,7 +102,7 @@ void Menutop(const std::string& out) {
 
 void Blackbacks(const std::string& out) {
   {
-    // Behind the phone, the track map and the specification sheet.
+    // Behind the phone, the track map and the car data sheet.
     Canvas c(kW, kH);
     cairo_t* cr = c.cr();
     SetLinear(cr, 0, 0, 0, kH, {{0, {0.03, 0.035, 0.045, 0.86}}, {1, {0.0, 0.0, 0.0, 0.9}}});

@@ -29,11 +29,11 @@ void ChooseDrivers(Output kind) {
   }
 }
 
-std::string ShortName(const char* spec) {
-  if (!spec) return "unknown";
-  if (std::strcmp(spec, "No Output") == 0) return "null";
-  if (std::strcmp(spec, "Wave File Writer") == 0) return "wave";
-  return spec;
+std::string ShortName(const char* deviceName) {
+  if (!deviceName) return "unknown";
+  if (std::strcmp(deviceName, "No Output") == 0) return "null";
+  if (std::strcmp(deviceName, "Wave File Writer") == 0) return "wave";
+  return deviceName;
 }
 
 }  // namespace
@@ -59,10 +59,10 @@ int MixerOutput::Open(Output kind, int maxSources) {
   }
   if (context_) {
     // The device's own name (the plain specifier is the library's name).
-    const ALCchar* spec = alcIsExtensionPresent(device_, "ALC_ENUMERATE_ALL_EXT")
+    const ALCchar* deviceName = alcIsExtensionPresent(device_, "ALC_ENUMERATE_ALL_EXT")
                               ? alcGetString(device_, ALC_ALL_DEVICES_SPECIFIER)
                               : alcGetString(device_, ALC_DEVICE_SPECIFIER);
-    name_ = ShortName(spec);
+    name_ = ShortName(deviceName);
     ALCint rate = 0;
     alcGetIntegerv(device_, ALC_FREQUENCY, 1, &rate);
     if (rate > 0) mixRate_ = rate;

@@ -52,9 +52,9 @@ void main() {
   float nl = max(dot(n, l), 0.0);
   vec3 v = normalize(CameraPosition - vWorld);
   vec3 h = normalize(l + v);
-  float spec = MaterialPower > 0.0 ? pow(max(dot(n, h), 0.0), MaterialPower) : 0.0;
+  float highlight = MaterialPower > 0.0 ? pow(max(dot(n, h), 0.0), MaterialPower) : 0.0;
   vec3 c = base.rgb * (MaterialAmbient.rgb + MaterialDiffuse.rgb * LightColor.rgb * nl)
-         + MaterialSpecular.rgb * LightColor.rgb * spec * nl + MaterialEmissive.rgb;
+         + MaterialSpecular.rgb * LightColor.rgb * highlight * nl + MaterialEmissive.rgb;
   if (FogEnable != 0) {
     float f = clamp((length(CameraPosition - vWorld) - FogStart) / max(FogEnd - FogStart, 0.001), 0.0, 1.0);
     c = mix(c, FogColor.rgb, f);
