@@ -16,10 +16,20 @@ function(halvex_sanitize target)
   endif()
 endfunction()
 
-# halvex_library(<name> DEPS <targets...>): a static library of every .cpp in the
-# calling folder and its subfolders listed in SUBDIRS.
+# halvex_library(<name> DEPS <targets...> [SUBDIRS <dirs...>] [PRIVATE_HEADERS <files...>]):
+# a static library of every .cpp in the calling folder and its SUBDIRS.
+#
+# Headers are reached through staged include trees in the build folder, so
+# the layering is what the compiler sees, not a convention: the library's own
+# sources see all of its headers; a library or test that links it sees only
+# its public ones (those of the folder itself, minus PRIVATE_HEADERS; headers
+# in SUBDIRS are the library's own business). Another library's headers are
+# visible only when it is one of the DEPS, so an include that skips a layer
+# or points upward does not compile. The stage holds symbolic links to the
+# sources, so editing a header needs no reconfigure; adding one re-runs cmake
+# through the CONFIGURE_DEPENDS glob.
 function(halvex_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SUBDIRS;PRIVATE_HEADERS" ${ARGN})
   set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(sub ${ARG_SUBDIRS})
     list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
@@ -29,7 +39,31 @@ function(halvex_library name)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(stage ${PROJECT_BINARY_DIR}/include/${name})
+  file(REMOVE_RECURSE ${stage})
+  file(GLOB own_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(header ${own_headers})
+    get_filename_component(file ${header} NAME)
+    set(visibility public)
+    if(file IN_LIST ARG_PRIVATE_HEADERS)
+      set(visibility private)
+    endif()
+    file(MAKE_DIRECTORY ${stage}/${visibility}/${folder})
+    file(CREATE_LINK ${header} ${stage}/${visibility}/${folder}/${file} SYMBOLIC)
+  endforeach()
+  foreach(sub ${ARG_SUBDIRS})
+    file(GLOB sub_headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.h)
+    foreach(header ${sub_headers})
+      get_filename_component(file ${header} NAME)
+      file(MAKE_DIRECTORY ${stage}/private/${folder}/${sub})
+      file(CREATE_LINK ${header} ${stage}/private/${folder}/${sub}/${file} SYMBOLIC)
+    endforeach()
+  endforeach()
+  file(MAKE_DIRECTORY ${stage}/public ${stage}/private)
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${stage}/public> PRIVATE ${stage}/private)
+
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   halvex_warnings(${name})
   halvex_sanitize(${name})

@@ -12,8 +12,8 @@
 #include <filesystem>
 
 #include "platform/os/paths.h"
-#include "shell/profiles.h"
-#include "shell/save_game.h"
+#include "career/profiles.h"
+#include "career/save_game.h"
 
 namespace {
 

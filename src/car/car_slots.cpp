@@ -8,7 +8,7 @@
 #include "common/unit_texts.h"
 #include "platform/os/file_list.h"
 #include "platform/os/game_error.h"
-#include "shell/profiles.h"
+#include "career/profiles.h"
 
 namespace {
 

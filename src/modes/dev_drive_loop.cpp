@@ -22,7 +22,7 @@
 #include "platform/os/game_error.h"
 #include "platform/os/log.h"
 #include "platform/physics/world.h"
-#include "shell/profiles.h"
+#include "career/profiles.h"
 
 namespace {
 

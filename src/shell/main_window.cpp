@@ -30,7 +30,7 @@
 #include "platform/os/paths.h"
 #include "car/car_physics.h"
 #include "shell/mode_table.h"
-#include "shell/profiles.h"
+#include "career/profiles.h"
 #include "shell/startup_rules.h"
 #include "shell/startup_stages.h"
 #include "shell/test_harness.h"

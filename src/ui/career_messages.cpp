@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "shell/profiles.h"
+#include "career/profiles.h"
 #include "ui/phone.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/save_game.h"
+#include "career/save_game.h"
 
 // Once-only entries of EventFlags the messages use.
 inline constexpr int kSecondMessageFlag = 1;   // drugi.txt

@@ -10,7 +10,7 @@
 #include "car/car_unit.h"
 #include "car/opponents.h"
 #include "platform/os/paths.h"
-#include "shell/profiles.h"
+#include "career/profiles.h"
 
 class CarDataTest : public ::testing::Test {
  protected:

@@ -11,7 +11,7 @@
 #include "car/part_file.h"
 #include "platform/os/file_list.h"
 #include "platform/os/paths.h"
-#include "shell/profiles.h"
+#include "career/profiles.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "common/ui_sounds.h"
 #include "platform/os/paths.h"
 #include "platform/os/text_list.h"
-#include "shell/profiles.h"
+#include "career/profiles.h"
 #include "ui/phone.h"
 
 inline const char* const kMessageFiles[] = {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/os/paths.h"
-#include "shell/profiles.h"
-#include "shell/save_game_file.h"
+#include "career/profiles.h"
+#include "career/save_game_file.h"
 
 class ProfileTest : public ::testing::Test {
  protected:

@@ -7,7 +7,7 @@
 
 #include "platform/os/game_error.h"
 #include "profiles/profile_fixture.h"
-#include "shell/save_game.h"
+#include "career/save_game.h"
 
 namespace {
 

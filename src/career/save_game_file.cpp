@@ -1,4 +1,4 @@
-#include "shell/save_game_file.h"
+#include "career/save_game_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

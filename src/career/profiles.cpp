@@ -1,4 +1,4 @@
-#include "shell/profiles.h"
+#include "career/profiles.h"
 
 #include <cerrno>
 #include <cstring>
@@ -13,7 +13,7 @@
 #include "platform/os/game_error.h"
 #include "platform/os/log.h"
 #include "platform/os/paths.h"
-#include "shell/save_game_file.h"
+#include "career/save_game_file.h"
 
 TSaveGame Profile;
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/os/text_list.h"
-#include "shell/save_game.h"
+#include "career/save_game.h"
 
 // The career of the player in play, alive for the whole run.
 extern TSaveGame Profile;

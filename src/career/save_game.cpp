@@ -1,4 +1,4 @@
-#include "shell/save_game.h"
+#include "career/save_game.h"
 
 #include <algorithm>
 #include <bit>
