@@ -2,8 +2,11 @@
 // the gear-indicator textures and the light flare; and freeing all of it.
 #include <cmath>
 
+#include "car/car_physics.h"
+#include "car/car_sounds.h"
 #include "car/car_unit.h"
 #include "common/engine_objects.h"
+#include "engine/loading_screen.h"
 #include "platform/gfx/material_factory.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/scene.h"
@@ -44,7 +47,7 @@ int LoadCarTexture(int& id, const std::string& path, const std::string& name) {
 }
 
 void RefreshLoading(bool noLoadingScreen) {
-  if (!noLoadingScreen && CarHooks.RefreshLoadingScreen) CarHooks.RefreshLoadingScreen();
+  if (!noLoadingScreen) RefreshLoadingScreen();
 }
 
 // The tire model's tread sits at this fraction of its rim diameter, so that
@@ -74,7 +77,7 @@ void TCarUnit::InitCar(double x, double y, double z, bool loadSounds, double hea
 
   if (loadSounds) {
     os::LogLine("car sfx load");
-    if (CarHooks.LoadCarSounds) CarHooks.LoadCarSounds(*this);
+    LoadCarSounds(*this);
   }
 
   Gear = 1;
@@ -90,8 +93,8 @@ void TCarUnit::InitCar(double x, double y, double z, bool loadSounds, double hea
   UpdateCarValue();
 
   if (y == 0) y = TireRadius - TireY;
-  if (CarHooks.PlaceBody) {
-    CarHooks.PlaceBody(*this, x, y + 0.5, z, heading);
+  if (CarPhysicsReady()) {
+    PlaceCarBody(*this, x, y + 0.5, z, heading);
   } else {
     // Without a body the car stands where its wheels touch the ground.
     ChassisMesh->SetPosition({float(x), float(y), float(z)});
@@ -150,7 +153,7 @@ void TCarUnit::BuildBody() {
   // The car's meshes are drawn by its own draw operations only (in the
   // order the frame needs: opaque cars, then glass), never by a scene pass.
   ChassisMesh->Enable(false);
-  if (CarHooks.CreateBody) CarHooks.CreateBody(*this);
+  if (CarPhysicsReady()) CreateCarBody(*this, ChassisPoints(*this));
 
   ShadowMesh = ChassisMesh->Copy("mChassis4ShadowMap");
   ShadowMesh->SetColor({1, 1, 1, 1}, -1);
@@ -206,7 +209,7 @@ void TCarUnit::BuildTires(bool rebuild) {
   tire.SetScale({float(TireWidthM) / kTireModelWidth, d, d});
   for (int i = 1; i < 4; ++i) TireMeshes[i] = tire.Duplicate("tire" + std::to_string(i));
   for (gfx::Mesh* m : TireMeshes) ApplyMaterialFile(*m, Data("Models\\Tires\\" + TireModel));
-  if (CarHooks.AttachWheels) CarHooks.AttachWheels(*this);
+  if (CarPhysicsReady()) AttachCarWheels(*this);
   else if (ChassisMesh != nullptr) PlaceWheelsOnChassis();
 }
 
@@ -302,12 +305,12 @@ void TCarUnit::Destroy() {
     }
   }
   if (Initialised) {
-    if (CarHooks.StopCarSounds) CarHooks.StopCarSounds(*this);
-    if (CarHooks.UnloadCarSounds) CarHooks.UnloadCarSounds(*this);
+    StopCarSounds(*this);
+    UnloadCarSounds(*this);
     FreeTexture(BodyTextureId);
     FreeTexture(TireTextureId);
     FreeTexture(RimTextureId);
-    if (CarHooks.RemoveBody) CarHooks.RemoveBody(*this);
+    RemoveCarBody(*this);
     FreeModels();
     FreeEmitters();
     FreeGearTextures();

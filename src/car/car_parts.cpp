@@ -31,7 +31,6 @@ constexpr std::array<std::array<std::uint8_t, 9>, 4> kPumpSets{{
 
 }  // namespace
 
-TCarHooks CarHooks;
 
 // ---- body -----------------------------------------------------------------------
 

@@ -22,7 +22,6 @@ TPhysicsMaterials PhysicsMaterials;
 
 namespace {
 
-std::unique_ptr<physics::World> OwnedWorld;
 
 TPhysicsPair ReadPair(const os::IniFile& ini, const std::string& section) {
   TPhysicsPair p;
@@ -92,17 +91,11 @@ void SetUpPhysicsWorld(physics::World& world) {
 }
 
 physics::World& PhysicsWorld() {
-  if (!TV.Physics) {
-    OwnedWorld = std::make_unique<physics::World>();
-    TV.Physics = OwnedWorld.get();
-  }
+  if (!TV.Physics) throw GameError("the physics world is not set up");
   return *TV.Physics;
 }
 
-void ReleasePhysicsWorld() {
-  if (TV.Physics == OwnedWorld.get()) TV.Physics = nullptr;
-  OwnedWorld.reset();
-}
+bool CarPhysicsReady() { return TV.Physics != nullptr && PhysicsMaterials.Chassis >= 0; }
 
 // ---- body and wheels ---------------------------------------------------------------------------
 
@@ -221,17 +214,6 @@ void SyncCarMeshes(TCarUnit& car) {
   }
   const glm::vec3 p(frame[3]);
   car.Position = {p.x, p.y, p.z};
-}
-
-namespace {
-void HookCreateBody(TCarUnit& car) { CreateCarBody(car, ChassisPoints(car)); }
-}  // namespace
-
-void InstallCarPhysicsHooks() {
-  CarHooks.CreateBody = HookCreateBody;
-  CarHooks.AttachWheels = AttachCarWheels;
-  CarHooks.PlaceBody = PlaceCarBody;
-  CarHooks.RemoveBody = RemoveCarBody;
 }
 
 // ---- collisions --------------------------------------------------------------------------------

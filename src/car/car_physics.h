@@ -51,14 +51,16 @@ void ReadPhysicsSettings(const std::string& path);
 // What start-up does to the world once the settings are read: models,
 // gravity, bounds, the three materials and their interactions.
 void SetUpPhysicsWorld(physics::World& world);
-// The process-wide world (TV.Physics), created on first use.
+// The process-wide world (TV.Physics, made by the engine owner); throws
+// GameError when there is none.
 physics::World& PhysicsWorld();
-// Frees the world PhysicsWorld made (TV.Physics back to null).
-void ReleasePhysicsWorld();
+// Whether cars get bodies: a world with the car materials. Without one (tools,
+// tests of the assembly) a car is built as meshes only.
+bool CarPhysicsReady();
 
-// Start-up and shutdown (physics_setup.cpp): the world in TV.Physics, the
-// settings and materials, and the car hooks so that InitCar builds bodies.
-void InitPhysics();
+// Start-up and shutdown (physics_setup.cpp): the settings and materials on
+// the world the owner made, and their clearing before the world goes.
+void InitPhysics(physics::World& world);
 void CleanUpPhysics();
 
 // ---- the car's body and wheels ----------------------------------------------------------------
@@ -83,8 +85,6 @@ void ResetCarVehicle(TCarUnit& car);
 // The chassis and tire meshes take the simulation's transforms (each keeps
 // its own scale); Position follows the chassis.
 void SyncCarMeshes(TCarUnit& car);
-// Installs the hooks above into CarHooks.
-void InstallCarPhysicsHooks();
 
 // ---- collisions (each frame, after the steps) -----------------------------------------------
 struct TCollisionScene {

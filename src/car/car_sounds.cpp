@@ -248,9 +248,3 @@ void UpdateCarSounds(TCarUnit& car) {
   PlaceSounds(car, sfx);
   PlaceListener();
 }
-
-void InstallCarSoundHooks() {
-  CarHooks.LoadCarSounds = LoadCarSounds;
-  CarHooks.StopCarSounds = StopCarSounds;
-  CarHooks.UnloadCarSounds = UnloadCarSounds;
-}

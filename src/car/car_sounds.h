@@ -45,5 +45,3 @@ double LowLayerFactor(double rpm);
 double HighLayerFactor(double rpm);
 double IdleLayerFactor(double rpm);
 
-// Lets InitCar load and Destroy stop and unload the sounds.
-void InstallCarSoundHooks();

@@ -23,24 +23,6 @@ class Mesh;
 
 class TCarUnit;
 
-// Services the car needs from subsystems built above or beside it. Each is
-// optional: a car whose hooks are unset is built without a physics body,
-// without sounds and without loading-screen refreshes (tools, tests, and the
-// game until those subsystems install themselves at start-up).
-struct TCarHooks {
-  // Physics (called by BuildBody, BuildTires, InitCar and Destroy).
-  void (*CreateBody)(TCarUnit& car) = nullptr;        // after the chassis mesh exists
-  void (*AttachWheels)(TCarUnit& car) = nullptr;      // after the four tires exist
-  void (*PlaceBody)(TCarUnit& car, double x, double y, double z, double headingDeg) = nullptr;
-  void (*RemoveBody)(TCarUnit& car) = nullptr;        // body and its four wheels
-  // Sounds (InitCar when asked; Destroy).
-  void (*LoadCarSounds)(TCarUnit& car) = nullptr;
-  void (*StopCarSounds)(TCarUnit& car) = nullptr;
-  void (*UnloadCarSounds)(TCarUnit& car) = nullptr;
-  // One frame of the loading screen between the long steps of InitCar.
-  void (*RefreshLoadingScreen)() = nullptr;
-};
-extern TCarHooks CarHooks;
 
 inline constexpr int kBodyModSlots = 11;
 inline constexpr int kEngineModSlots = 11;  // part lists fill 0..4

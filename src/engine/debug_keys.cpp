@@ -69,9 +69,8 @@ void HandleDebugKeys(const DebugKeyActions& actions) {
   if (Down(kGrave)) d.DebugOverlay = !shift;
   if (Down(kF12) && actions.SetBeatenOpponents) actions.SetBeatenOpponents(shift);
   if (Down(kV) && TV.Engine) {
-    // The frame-rate display and the culling counters of the engine.
+    // The frame-rate display.
     TV.Engine->ShowFPS(shift);
-    TV.Engine->SetOption(1, shift ? 1 : 0);
   }
 }
 

@@ -32,3 +32,9 @@ void DrawLoadingScreen() {
   spinnerAngle = std::fmod(spinnerAngle + 20.0f, 360.0f);
   engine.RenderToScreen();
 }
+
+void RefreshLoadingScreen() {
+  if (!TV.Engine || !TV.Screen2D || !TV.TextureFactory) return;
+  if (TV.TextureFactory->GetTexture("loading") < 0) return;
+  DrawLoadingScreen();
+}

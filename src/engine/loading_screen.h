@@ -8,6 +8,11 @@
 // by the spinner angle, presents, and turns the spinner on.
 void DrawLoadingScreen();
 
+// DrawLoadingScreen once the engine and the spinner texture are there
+// (start-up from the common textures on); nothing before that, so tools and
+// tests that load cars without a screen skip it.
+void RefreshLoadingScreen();
+
 // Degrees, 0..360; +20 after each DrawLoadingScreen.
 float LoadingSpinnerAngle();
 void SetLoadingSpinnerAngle(float degrees);

@@ -69,7 +69,6 @@ TDevDriveLoop::TDevDriveLoop() {
   if (!TV.Scene) throw GameError("developer drive: the 3D scene is not set up");
   physics::World& world = PhysicsWorld();
   if (PhysicsMaterials.Terrain < 0) SetUpPhysicsWorld(world);
-  if (!CarHooks.CreateBody) InstallCarPhysicsHooks();
 
   ground_ = TV.Scene->CreateMeshBuilder("devground");
   BuildGround(*ground_);

@@ -28,7 +28,7 @@
 #include "platform/os/log.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
-#include "car/car_physics.h"
+#include "common/engine_owner.h"
 #include "shell/mode_table.h"
 #include "career/profiles.h"
 #include "shell/startup_rules.h"
@@ -60,14 +60,10 @@ TfrmMain::TfrmMain(std::string firstParameter)
 
 TfrmMain::~TfrmMain() {
   if (created_ && !closed_) FormClose();
+  // A start-up stopped half-way never runs FormClose: the owner frees what
+  // the steps made so far, in reverse.
   scheduler_.ReleaseMode();
-  // A start-up stopped half-way never runs FormClose: free what the stages
-  // made while the engine they hold on to is still alive.
-  FreeSoundManager();
-  FreeSceneObjects();
-  FreeCameras();
-  CleanUpPhysics();
-  TV = EngineObjects{};
+  owner_.Release();
   SetMouseWindow(nullptr);
   os::SetMessageBoxParent(nullptr);
 }
@@ -92,9 +88,7 @@ bool TfrmMain::FormCreate() {
     Globals.PhysicsAccumulator = 0;
 
     // 6. Device information for adapter 0.
-    deviceInfo_ = std::make_unique<gfx::DeviceInfo>();
-    deviceInfo_->Init(0, Testing.Headless);
-    TV.DeviceInfo = deviceInfo_.get();
+    gfx::DeviceInfo& deviceInfo = owner_.CreateDeviceInfo(0, Testing.Headless);
 
     // The render size: the resolution setting; headless or windowed runs may
     // be given another size for tests and tools.
@@ -115,16 +109,14 @@ bool TfrmMain::FormCreate() {
     desc.WindowTitle = kTitle;
     desc.FixedFrameTimeMs = Testing.FixedFrameMs;
     desc.Gamma = static_cast<float>(Settings.gamma);
-    engine_ = std::make_unique<gfx::Engine>(desc);
-    TV.Engine = engine_.get();
-    engine_->SetOption(2, 0.5);
-    engine_->SetDebugMode(true, true, true, true);
-    engine_->SetLogFile(os::WriteDir() + "debugfile.txt");
-    engine_->SetOption(3, 0);
-    engine_->SetAntialiasing(true, Settings.Antialiasing);
+    gfx::Engine& engine = owner_.CreateEngine(desc);
+    // Logged until the settings say otherwise (step 14).
+    engine.SetLogEnabled(true);
+    engine.SetLogFile(os::WriteDir() + "debugfile.txt");
+    engine.SetAntialiasing(true, Settings.Antialiasing);
 
     // 8. Anisotropy no higher than the adapter offers.
-    ApplyAdapterAnisotropy(deviceInfo_->MaxAnisotropy());
+    ApplyAdapterAnisotropy(deviceInfo.MaxAnisotropy());
 
     // 9. The window, with the application title.
     window_ = std::make_unique<app::Window>(kTitle);
@@ -134,11 +126,9 @@ bool TfrmMain::FormCreate() {
     bool ok = false;
     if (fullScreen) {
       ok = window_->Show(width, height, true) &&
-           engine_->InitFullscreen(width, height, 32, true, true, false,
-                                   static_cast<float>(Settings.gamma), window_->NativeHandle());
+           engine.InitFullscreen(width, height, static_cast<float>(Settings.gamma), window_->NativeHandle());
     } else {
-      ok = window_->Show(width, height, false) && engine_->InitWindowed(window_->NativeHandle(), true);
-      engine_->SetOption(4, 1);
+      ok = window_->Show(width, height, false) && engine.InitWindowed(window_->NativeHandle());
     }
     if (!ok) {
       os::ShowError("Error", "Graphic Mode Initialize Error");
@@ -150,14 +140,14 @@ bool TfrmMain::FormCreate() {
     // 11. Random generators: the platform's from the clock, the game's from
     // the tick count (or the seed a test asks for).
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    SeedRandom(Testing.Seed ? *Testing.Seed : engine_->TickCount());
+    SeedRandom(Testing.Seed ? *Testing.Seed : engine.TickCount());
 
     // 12. The adapter in the log.
     LogDeviceInfo();
 
     // 13. The resolution list.
     std::vector<gfx::DisplayMode> modes;
-    for (int i = 0; i < deviceInfo_->DisplayModeCount(); ++i) modes.push_back(deviceInfo_->GetDisplayMode(i));
+    for (int i = 0; i < deviceInfo.DisplayModeCount(); ++i) modes.push_back(deviceInfo.GetDisplayMode(i));
     Globals.DisplayModeList.Clear();
     for (std::string& key : BuildDisplayModeList(modes)) {
       Log(key);
@@ -165,11 +155,11 @@ bool TfrmMain::FormCreate() {
     }
 
     // 14. From here on the log follows the setting.
-    engine_->SetDebugMode(Settings.log, Settings.log, Settings.log, Settings.log);
+    engine.SetLogEnabled(Settings.log);
 
     // 15. The render size, 16. wide screen or not.
     int bits = 0;
-    engine_->GetViewport(Globals.ScreenWidth, Globals.ScreenHeight, bits);
+    engine.GetViewport(Globals.ScreenWidth, Globals.ScreenHeight, bits);
     Log("xs/ys " + std::to_string(Globals.ScreenWidth) + " x " + std::to_string(Globals.ScreenHeight));
     Globals.ScreenWidthF = static_cast<float>(Globals.ScreenWidth);
     Globals.ScreenHeightF = static_cast<float>(Globals.ScreenHeight);
@@ -177,42 +167,34 @@ bool TfrmMain::FormCreate() {
     Globals.ScreenMode = Globals.WideScreen ? "wide" : "normal";
     Log("Screen Mode : " + Globals.ScreenMode);
 
-    // 17. Engine options and the frame-rate display.
-    engine_->SetOption(5, 1);
-    engine_->ShowFPS(Settings.show_fps, true);
-    engine_->SetOption(6, 0);
+    // 17. The frame-rate display.
+    engine.ShowFPS(Settings.show_fps, true);
 
     // 18. 2D drawing and text; 19. the eight fonts.
-    screen2d_ = std::make_unique<gfx::Screen2D>(*engine_);
-    text2d_ = std::make_unique<gfx::Text2D>(*engine_);
-    TV.Screen2D = screen2d_.get();
-    TV.Text2D = text2d_.get();
+    owner_.CreateTwoD();
     CreateFonts();
+    // What is created from here on is freed before the 2D objects and the
+    // engine, which the log's last lines of a run still need.
+    owner_.AddRelease([] { Log("quitin : done"); });
 
     // 20. Scene and cameras, textures, render resources part one, physics,
     // input.
-    CreateCameras();
-    textureFactory_ = std::make_unique<gfx::TextureFactory>(*engine_);
-    TV.TextureFactory = textureFactory_.get();
-    textureFactory_->SetOption(1);
-    SetUpRenderResourcesPartOne();
-    InitPhysics();
-    input_ = std::make_unique<input::InputEngine>();
-    input_->Initialize(true, true);
-    input_->SetOption(1.0);
-    input_->AttachWindow(window_->NativeHandle() != nullptr ? window_.get() : nullptr);
-    input_->SetRenderSize(Globals.ScreenWidth, Globals.ScreenHeight);
-    TV.Input = input_.get();
-    SetMouseWindow(window_->NativeHandle() != nullptr ? window_.get() : nullptr);
+    CreateCameras(owner_);
+    owner_.CreateTextureFactory();
+    SetUpRenderResourcesPartOne(owner_);
+    SetUpPhysics(owner_);
+    app::Window* inputWindow = window_->NativeHandle() != nullptr ? window_.get() : nullptr;
+    owner_.CreateInput(inputWindow, Globals.ScreenWidth, Globals.ScreenHeight);
+    SetMouseWindow(inputWindow);
 
     // 21, 22. Particle system and fog; 23. render resources parts two and
     // three; 24, 25. the main light and the scene's options.
-    SetUpSceneObjects();
-    SetUpRenderResourcesPartsTwoAndThree();
-    SetUpLightAndScene();
+    SetUpSceneObjects(owner_);
+    SetUpRenderResourcesPartsTwoAndThree(owner_);
+    SetUpLightAndScene(owner_);
 
     // 26. The sound manager.
-    CreateSoundManager();
+    CreateSoundManager(owner_);
 
     // What tests and tools asked for: a profile already loaded, timed input,
     // the state dump.
@@ -236,7 +218,7 @@ bool TfrmMain::FormCreate() {
 }
 
 void TfrmMain::LogDeviceInfo() {
-  const gfx::DeviceInfo& d = *deviceInfo_;
+  const gfx::DeviceInfo& d = *TV.DeviceInfo;
   Log("Inicjacja");
   Log("DevInfo.GetAdapterName " + d.AdapterName());
   Log("DevInfo.GetDriverName " + d.DriverName());
@@ -255,7 +237,7 @@ void TfrmMain::LogDeviceInfo() {
 void TfrmMain::CreateFonts() {
   const std::string* faces[] = {&Settings.font1, &Settings.font2, &Settings.font3, &Settings.font4};
   for (const ScreenFont& f : ScreenFonts()) {
-    text2d_->CreateFont(f.Name, *faces[f.Face - 1], ScreenFontSize(Globals.ScreenWidth, f), f.Bold,
+    TV.Text2D->CreateFont(f.Name, *faces[f.Face - 1], ScreenFontSize(Globals.ScreenWidth, f), f.Bold,
                         f.Underline, f.Italic, f.International, f.ClearType);
   }
 }
@@ -278,7 +260,7 @@ void TfrmMain::OnIdle(bool& done) {
     return;
   }
   if (harness_) harness_->BeforeFrame(frame_, [this](app::KeyEvent& key) { FormKeyDown(key); });
-  const bool open = scheduler_.Step(engine_->TimeElapsed());
+  const bool open = scheduler_.Step(TV.Engine->TimeElapsed());
   const bool more = harness_ ? harness_->AfterFrame(frame_) : true;
   ++frame_;
   if (!open || !more) window_->Close();
@@ -306,25 +288,11 @@ void TfrmMain::FormClose() {
   scheduler_.ReleaseMode();
   Globals.HudTexts.Clear();
   Globals.DisplayModeList.Clear();
-  FreeSoundManager();
-  if (textureFactory_) textureFactory_->Release(-1);
-  TV.TextureFactory = nullptr;
-  textureFactory_.reset();
-  FreeSceneObjects();
-  FreeCameras();
-  TV.DeviceInfo = nullptr;
-  deviceInfo_.reset();
-  TV.Input = nullptr;
   SetMouseWindow(nullptr);
-  input_.reset();
-  CleanUpPhysics();
-  Log("quitin : done");
-  TV.Text2D = nullptr;
-  TV.Screen2D = nullptr;
-  text2d_.reset();
-  screen2d_.reset();
-  TV.Engine = nullptr;
-  engine_.reset();
+  // Everything start-up made, in reverse: sounds, light, scene objects,
+  // input, physics, render resources, textures, scene, then (after "quitin :
+  // done") the 2D objects, the engine and the device information.
+  owner_.Release();
 }
 
 int RunProgram(int argc, char** argv) {

@@ -8,20 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "common/engine_owner.h"
 #include "platform/app/message_loop.h"
 #include "platform/app/window.h"
 #include "shell/scheduler.h"
 
-namespace gfx {
-class DeviceInfo;
-class Engine;
-class Screen2D;
-class Text2D;
-class TextureFactory;
-}  // namespace gfx
-namespace input {
-class InputEngine;
-}
 class TestHarness;
 
 class TfrmMain {
@@ -52,12 +43,9 @@ class TfrmMain {
 
   std::string firstParameter_;
   std::unique_ptr<app::Window> window_;
-  std::unique_ptr<gfx::DeviceInfo> deviceInfo_;
-  std::unique_ptr<gfx::Engine> engine_;
-  std::unique_ptr<gfx::Screen2D> screen2d_;
-  std::unique_ptr<gfx::Text2D> text2d_;
-  std::unique_ptr<gfx::TextureFactory> textureFactory_;
-  std::unique_ptr<input::InputEngine> input_;
+  // After the window, so the engine objects go before it; the running mode
+  // is released by hand before the owner frees what it stands on.
+  TEngineOwner owner_;
   std::unique_ptr<TestHarness> harness_;
   GameScheduler scheduler_;
   long long frame_ = 0;

@@ -18,6 +18,7 @@
 #include "platform/gfx/scene.h"
 #include "platform/gfx/texture_factory.h"
 #include "platform/os/paths.h"
+#include "rig/engine_rig.h"
 
 namespace {
 
@@ -59,44 +60,25 @@ TEST(BodySpecials, RulesApplyInTheirOrder) {
 class CarAssembly : public ::testing::Test {
  protected:
   void SetUp() override {
-    os::SetProgramDir(HALVEX_GAME_DIR);
-    os::ClearPathCache();
-    Settings = TGameSettings{};
-    gfx::EngineDesc d;
-    d.Headless = true;
-    d.Width = 640;
-    d.Height = 360;
-    engine = std::make_unique<gfx::Engine>(d);
-    engine->InitWindowed(nullptr);
-    textures = std::make_unique<gfx::TextureFactory>(*engine);
-    materials = std::make_unique<gfx::MaterialFactory>(*engine);
-    scene = std::make_unique<gfx::Scene>(*engine);
-    TV = {};
-    TV.Engine = engine.get();
-    TV.TextureFactory = textures.get();
-    TV.MaterialFactory = materials.get();
-    TV.Scene = scene.get();
-    TV.PartSystem = scene->CreateParticleSystem("PartSystem");
-    RenderResources = {};
-    LoadCommonTextures();
-    CreateShadersAndSurfaces();
-    CreateMaterials();
+    rig::RigDesc desc;
+    desc.Width = 640;
+    desc.Height = 360;
+    desc.RenderResources = true;
+    rig_ = std::make_unique<rig::EngineRig>(desc);
+    engine = TV.Engine;
+    textures = TV.TextureFactory;
+    materials = TV.MaterialFactory;
+    scene = TV.Scene;
   }
-  void TearDown() override {
-    TV = {};
-    RenderResources = {};
-    scene.reset();
-    materials.reset();
-    textures.reset();
-    engine.reset();
-  }
+  void TearDown() override { rig_.reset(); }
   gfx::Material Mat(int index) const { return materials->Get(index); }
   int Named(const char* name) const { return materials->GetMaterialByName(name); }
 
-  std::unique_ptr<gfx::Engine> engine;
-  std::unique_ptr<gfx::TextureFactory> textures;
-  std::unique_ptr<gfx::MaterialFactory> materials;
-  std::unique_ptr<gfx::Scene> scene;
+  std::unique_ptr<rig::EngineRig> rig_;
+  gfx::Engine* engine = nullptr;
+  gfx::TextureFactory* textures = nullptr;
+  gfx::MaterialFactory* materials = nullptr;
+  gfx::Scene* scene = nullptr;
 };
 
 TEST_F(CarAssembly, StockCarIsBuiltWithItsGroupsAndWheels) {

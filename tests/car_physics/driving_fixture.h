@@ -18,6 +18,7 @@
 #include "platform/os/paths.h"
 #include "platform/physics/vehicle.h"
 #include "platform/physics/world.h"
+#include "rig/engine_rig.h"
 
 namespace car_physics_test {
 
@@ -26,16 +27,15 @@ inline constexpr double kStepMs = 8.333333;
 class DrivingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    os::SetProgramDir(std::string(HALVEX_SOURCE_DIR) + "/content/");
-    os::ClearPathCache();
-    Settings = TGameSettings();
-    InitPhysics();
+    rig::RigDesc desc;
+    desc.ProgramDir = std::string(HALVEX_SOURCE_DIR) + "/content/";
+    desc.Physics = true;
+    desc.Scene = withScene_;
+    rig_ = std::make_unique<rig::EngineRig>(desc);
     physics::World& w = *TV.Physics;
     const float e = 3000;
     ground_ = w.CreateStaticMeshBody({{-e, 0, -e}, {e, 0, -e}, {e, 0, e}, {-e, 0, e}}, {0, 2, 1, 0, 3, 2}, false);
     w.SetBodyMaterial(ground_, PhysicsMaterials.Terrain);
-    input_ = std::make_unique<input::InputEngine>();
-    TV.Input = input_.get();
   }
   void TearDown() override {
     for (auto& c : cars_) {
@@ -43,8 +43,7 @@ class DrivingTest : public ::testing::Test {
       c->Initialised = false;  // it made no meshes to free
     }
     cars_.clear();
-    TV.Input = nullptr;
-    CleanUpPhysics();
+    rig_.reset();
   }
 
   // A shipped body with one of its engines, on its stock parts, standing
@@ -98,10 +97,11 @@ class DrivingTest : public ::testing::Test {
   double RimSpeed(TCarUnit& car, int wheel) {
     return VehicleOf(car).GetWheelAngularVelocity(car.WheelIds[wheel]) * car.TireRadius;
   }
-  void Key(int key, bool down) { input_->InjectKey(key, down); }
+  void Key(int key, bool down) { TV.Input->InjectKey(key, down); }
 
   int ground_ = -1;
-  std::unique_ptr<input::InputEngine> input_;
+  bool withScene_ = false;  // a subclass that draws sets it before SetUp
+  std::unique_ptr<rig::EngineRig> rig_;
   std::vector<std::unique_ptr<TCarUnit>> cars_;
 };
 

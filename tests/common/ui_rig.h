@@ -13,41 +13,28 @@
 #include "platform/gfx/text2d.h"
 #include "platform/gfx/texture_factory.h"
 #include "platform/input/input_engine.h"
+#include "rig/engine_rig.h"
 
 struct UiRig {
-  static gfx::EngineDesc Desc() {
-    gfx::EngineDesc d;
-    d.Headless = true;
+  static rig::RigDesc Desc() {
+    rig::RigDesc d;
     d.Width = 1024;
     d.Height = 768;
+    d.Fonts = true;
     return d;
   }
 
-  gfx::Engine Engine{Desc()};
-  gfx::Screen2D Screen2D{Engine};
-  gfx::Text2D Text2D{Engine};
-  gfx::TextureFactory Textures{Engine};
-  input::InputEngine Input;
+  rig::EngineRig Rig{Desc()};
+  gfx::Engine& Engine = *TV.Engine;
+  gfx::Screen2D& Screen2D = *TV.Screen2D;
+  gfx::Text2D& Text2D = *TV.Text2D;
+  gfx::TextureFactory& Textures = *TV.TextureFactory;
+  input::InputEngine& Input = *TV.Input;
 
   UiRig() {
-    Engine.InitWindowed(nullptr);
-    Globals.ScreenWidth = 1024;
-    Globals.ScreenHeight = 768;
-    const int divisors[8] = {28, 65, 85, 18, 100, 50, 65, 100};
-    for (int i = 0; i < 8; ++i)
-      Text2D.CreateFont(std::to_string(i + 1), "DejaVu Sans", 1024 / divisors[i]);
     for (const char* name : {"cursor", "cursororbit", "cursorzoom"})
       Textures.CreateColorTexture(name, {1, 1, 1, 1});
-    TV.Engine = &Engine;
-    TV.Screen2D = &Screen2D;
-    TV.Text2D = &Text2D;
-    TV.TextureFactory = &Textures;
-    TV.Input = &Input;
-    MouseState = TMouseState{};
-    Settings = TGameSettings{};
-    SetMouseWindow(nullptr);
   }
-  ~UiRig() { TV = EngineObjects{}; }
   UiRig(const UiRig&) = delete;
   UiRig& operator=(const UiRig&) = delete;
 

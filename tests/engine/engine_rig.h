@@ -26,62 +26,30 @@
 #include "platform/gfx/texture_factory.h"
 #include "platform/input/input_engine.h"
 #include "platform/os/paths.h"
+#include "rig/engine_rig.h"
 
 class EngineRig : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings = TGameSettings{};
+    rig::RigDesc desc;
+    desc.Scene = true;
+    desc.Materials = true;
+    rig_ = std::make_unique<rig::EngineRig>(desc);
     Settings.debug = true;
-    os::SetProgramDir(HALVEX_GAME_DIR);
-    os::ClearPathCache();
-    gfx::EngineDesc d;
-    d.Headless = true;
-    d.Width = 800;
-    d.Height = 600;
-    engine = std::make_unique<gfx::Engine>(d);
-    engine->InitWindowed(nullptr);
-    Globals.ScreenWidth = 800;
-    Globals.ScreenHeight = 600;
-    Globals.ScreenWidthF = 800;
-    Globals.ScreenHeightF = 600;
-    screen2d = std::make_unique<gfx::Screen2D>(*engine);
-    text2d = std::make_unique<gfx::Text2D>(*engine);
-    textures = std::make_unique<gfx::TextureFactory>(*engine);
-    materials = std::make_unique<gfx::MaterialFactory>(*engine);
-    scene = std::make_unique<gfx::Scene>(*engine);
-    atmosphere = std::make_unique<gfx::Atmosphere>(*engine);
-    input = std::make_unique<input::InputEngine>();
-    TV = {};
-    TV.Engine = engine.get();
-    TV.Screen2D = screen2d.get();
-    TV.Text2D = text2d.get();
-    TV.TextureFactory = textures.get();
-    TV.MaterialFactory = materials.get();
-    TV.Scene = scene.get();
-    TV.Atmosphere = atmosphere.get();
-    TV.Input = input.get();
-    TV.MainCamera = scene->CreateCamera("MainCamera");
-    TV.MainCamera->SetViewFrustum(70, 3000, 0.18f);
-    TV.LightCamera = scene->CreateCamera("LightCamera");
-    TV.PartSystem = scene->CreateParticleSystem("PartSystem");
+    engine = TV.Engine;
+    screen2d = TV.Screen2D;
+    text2d = TV.Text2D;
+    textures = TV.TextureFactory;
+    materials = TV.MaterialFactory;
+    scene = TV.Scene;
+    atmosphere = TV.Atmosphere;
+    input = TV.Input;
     text2d->CreateFont("5", "DejaVu Sans", 10);
-    RenderResources = {};
-    PostEffects = {};
-    DebugState = {};
   }
 
   void TearDown() override {
-    TV = {};
-    RenderResources = {};
     SetShaderErrorReporter(nullptr);
-    input.reset();
-    atmosphere.reset();
-    scene.reset();
-    materials.reset();
-    textures.reset();
-    text2d.reset();
-    screen2d.reset();
-    engine.reset();
+    rig_.reset();
   }
 
   // The three set-up steps in their start-up order.
@@ -91,12 +59,13 @@ class EngineRig : public ::testing::Test {
     CreateMaterials();
   }
 
-  std::unique_ptr<gfx::Engine> engine;
-  std::unique_ptr<gfx::Screen2D> screen2d;
-  std::unique_ptr<gfx::Text2D> text2d;
-  std::unique_ptr<gfx::TextureFactory> textures;
-  std::unique_ptr<gfx::MaterialFactory> materials;
-  std::unique_ptr<gfx::Scene> scene;
-  std::unique_ptr<gfx::Atmosphere> atmosphere;
-  std::unique_ptr<input::InputEngine> input;
+  std::unique_ptr<rig::EngineRig> rig_;
+  gfx::Engine* engine = nullptr;
+  gfx::Screen2D* screen2d = nullptr;
+  gfx::Text2D* text2d = nullptr;
+  gfx::TextureFactory* textures = nullptr;
+  gfx::MaterialFactory* materials = nullptr;
+  gfx::Scene* scene = nullptr;
+  gfx::Atmosphere* atmosphere = nullptr;
+  input::InputEngine* input = nullptr;
 };

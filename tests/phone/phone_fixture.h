@@ -27,6 +27,8 @@ inline const char* const kMessageFiles[] = {
 class PhoneTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // First: the rig sets every shared record (the program folder too) to its start.
+    rig_ = std::make_unique<UiRig>();
     root_ = std::filesystem::temp_directory_path() /
             ("halvex-phone-" + std::to_string(::getpid()) + "-" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -40,7 +42,6 @@ class PhoneTest : public ::testing::Test {
       std::string stem(file);
       WriteMessage(file, stem.substr(0, stem.size() - 4) + " text\r\nsecond line is never shown\r\n");
     }
-    rig_ = std::make_unique<UiRig>();
     Settings.lang = "test";
     rig_->Textures.CreateColorTexture("blackback", {0, 0, 0, 0.5f});
     rig_->Textures.CreateColorTexture("phone", {0.2f, 0.2f, 0.2f, 1});

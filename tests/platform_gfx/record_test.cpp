@@ -218,9 +218,6 @@ TEST(HeadlessEngine, TimingOptionsAndViewport) {
   EXPECT_DOUBLE_EQ(e.TimeElapsed(), 16.5);
   std::uint32_t t0 = e.TickCount();
   EXPECT_GE(e.TickCount(), t0);
-  e.SetOption(2, 0.5);
-  EXPECT_DOUBLE_EQ(e.Option(2), 0.5);
-  EXPECT_DOUBLE_EQ(e.Option(99), 0);
   e.ShowFPS(true, true);
   e.RenderToScreen();  // the frame-rate text is not a game item
   EXPECT_TRUE(e.LastFrame().Items.empty());

@@ -15,6 +15,7 @@
 #include "platform/gfx/screen2d.h"
 #include "platform/gfx/text2d.h"
 #include "platform/input/input_engine.h"
+#include "rig/engine_rig.h"
 #include "shell/startup_rules.h"
 
 namespace {
@@ -22,37 +23,24 @@ namespace {
 class Placeholder : public ::testing::Test {
  protected:
   void SetUp() override {
-    gfx::EngineDesc desc;
-    desc.Headless = true;
+    rig::RigDesc desc;
     desc.Width = 1280;
     desc.Height = 720;
-    engine = std::make_unique<gfx::Engine>(desc);
-    engine->InitWindowed(nullptr);
-    screen = std::make_unique<gfx::Screen2D>(*engine);
-    text = std::make_unique<gfx::Text2D>(*engine);
-    for (const ScreenFont& f : ScreenFonts()) text->CreateFont(f.Name, "", ScreenFontSize(1280, f));
-    TV.Engine = engine.get();
-    TV.Screen2D = screen.get();
-    TV.Text2D = text.get();
-    TV.Input = &input;
-    Globals.ScreenWidth = 1280;
-    Globals.ScreenHeight = 720;
-    Scheduler = SchedulerState{};
-    MouseState = TMouseState{};
+    rig_ = std::make_unique<rig::EngineRig>(desc);
+    engine = TV.Engine;
+    for (const ScreenFont& f : ScreenFonts()) TV.Text2D->CreateFont(f.Name, "", ScreenFontSize(1280, f));
     SetUiSoundPlayer([this](const std::string& n) { sounds.push_back(n); });
   }
   void TearDown() override {
     SetUiSoundPlayer(nullptr);
-    TV = EngineObjects{};
+    rig_.reset();
   }
   // Runs frames of 100 ms until the mode asks for its release (or n frames).
   void RunUntilReleased(TPlaceholderMode& m, int n = 100) {
     for (int i = 0; i < n && !Scheduler.ModeReleasePending; ++i) m.RunFrame(100);
   }
-  std::unique_ptr<gfx::Engine> engine;
-  std::unique_ptr<gfx::Screen2D> screen;
-  std::unique_ptr<gfx::Text2D> text;
-  input::InputEngine input;
+  std::unique_ptr<rig::EngineRig> rig_;
+  gfx::Engine* engine = nullptr;
   std::vector<std::string> sounds;
 };
 
@@ -76,11 +64,11 @@ TEST_F(Placeholder, ClickingATargetFadesOutAndHandsOver) {
   m.RunFrame(16);
   const gfx::DrawItem* item = engine->LastFrame().FindTexts("Test drive").back();
   ASSERT_NE(item, nullptr);
-  input.InjectMouseMove(static_cast<int>(item->CenterX()), static_cast<int>(item->CenterY()));
+  TV.Input->InjectMouseMove(static_cast<int>(item->CenterX()), static_cast<int>(item->CenterY()));
   m.RunFrame(16);
-  input.InjectButton(input::MouseButton::Left, true);
+  TV.Input->InjectButton(input::MouseButton::Left, true);
   m.RunFrame(16);
-  input.InjectButton(input::MouseButton::Left, false);
+  TV.Input->InjectButton(input::MouseButton::Left, false);
   EXPECT_TRUE(Scheduler.LeaveRequested);
   EXPECT_EQ(Scheduler.NextGameState, StateCode::TestDrive);
   EXPECT_EQ(sounds, (std::vector<std::string>{"menu_ontop.ogg", "menu_click.ogg"}));
@@ -96,17 +84,17 @@ TEST_F(Placeholder, AButtonHeldFromTheScreenBeforeIsNoClick) {
   const gfx::DrawItem* item = engine->LastFrame().FindTexts("Quit").back();
   const int qx = static_cast<int>(item->CenterX()), qy = static_cast<int>(item->CenterY());
   // Held down on the screen before, over empty space...
-  input.InjectButton(input::MouseButton::Left, true);
+  TV.Input->InjectButton(input::MouseButton::Left, true);
   m.RunFrame(16);
   // ...and still held when the next screen shows its button under the cursor.
-  input.InjectMouseMove(qx, qy);
+  TV.Input->InjectMouseMove(qx, qy);
   TPlaceholderMode fresh(0);
   fresh.RunFrame(16);
   fresh.RunFrame(16);
   EXPECT_FALSE(Scheduler.LeaveRequested);
-  input.InjectButton(input::MouseButton::Left, false);
+  TV.Input->InjectButton(input::MouseButton::Left, false);
   fresh.RunFrame(16);
-  input.InjectButton(input::MouseButton::Left, true);
+  TV.Input->InjectButton(input::MouseButton::Left, true);
   fresh.RunFrame(16);
   EXPECT_TRUE(Scheduler.LeaveRequested) << "a new press is a click";
   EXPECT_EQ(Scheduler.NextGameState, StateCode::Quit);
@@ -120,13 +108,13 @@ TEST_F(Placeholder, EscapeGoesToTheMenuAndFromTheMenuQuits) {
                {10, StateCode::Menu}, {100, StateCode::Menu}};
   for (const Case& c : cases) {
     Scheduler = SchedulerState{};
-    input.ReleaseAll();
+    TV.Input->ReleaseAll();
     Scheduler.GameState = static_cast<std::uint8_t>(c.Family + 1);
     TPlaceholderMode m(c.Family);
     m.RunFrame(16);
-    input.InjectKey(app::Dik::Escape, true);
+    TV.Input->InjectKey(app::Dik::Escape, true);
     m.RunFrame(16);
-    input.InjectKey(app::Dik::Escape, false);
+    TV.Input->InjectKey(app::Dik::Escape, false);
     RunUntilReleased(m);
     EXPECT_EQ(Scheduler.GameState, c.Want) << int(c.Family);
   }

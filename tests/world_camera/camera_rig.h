@@ -25,6 +25,7 @@
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/scene.h"
 #include "platform/input/input_engine.h"
+#include "rig/engine_rig.h"
 #include "world/camera_unit.h"
 
 inline constexpr double kStep = 8.333333;
@@ -32,28 +33,13 @@ inline constexpr double kStep = 8.333333;
 class CameraRig : public ::testing::Test {
  protected:
   void SetUp() override {
-    gfx::EngineDesc d;
-    d.Headless = true;
-    d.Width = 800;
-    d.Height = 600;
-    engine = std::make_unique<gfx::Engine>(d);
-    engine->InitWindowed(nullptr);
-    scene = std::make_unique<gfx::Scene>(*engine);
-    input = std::make_unique<input::InputEngine>();
-    TV = {};
-    TV.Engine = engine.get();
-    TV.Scene = scene.get();
-    TV.Input = input.get();
-    TV.MainCamera = scene->CreateCamera("MainCamera");
-    TV.MainCamera->SetViewFrustum(70, 3000, 0.18f);
-    Settings = TGameSettings{};
-    Globals = GameGlobals{};
-    Scheduler = SchedulerState{};
-    MouseState = TMouseState{};
-    DrivingKeys = DrivingKeyState{};
-    PostEffects = TPostEffectState{};
+    rig::RigDesc desc;
+    desc.Scene = true;
+    rig_ = std::make_unique<rig::EngineRig>(desc);
+    engine = TV.Engine;
+    scene = TV.Scene;
+    input = TV.Input;
     Hud.HudLayout = 99;
-    game_camera = TGameCamera{};
     SeedRandom(1234);
 
     car.ChassisMesh = scene->CreateMeshBuilder("chassis");
@@ -76,10 +62,7 @@ class CameraRig : public ::testing::Test {
   void TearDown() override {
     car.ChassisMesh = nullptr;  // the scene owns the meshes
     car.TireMeshes = {};
-    TV = {};
-    input.reset();
-    scene.reset();
-    engine.reset();
+    rig_.reset();
   }
 
   // The chassis at a position with rotation angles (degrees); the first
@@ -104,9 +87,10 @@ class CameraRig : public ::testing::Test {
     for (int i = 0; i < n; ++i) UpdateCamera(car, kStep);
   }
 
-  std::unique_ptr<gfx::Engine> engine;
-  std::unique_ptr<gfx::Scene> scene;
-  std::unique_ptr<input::InputEngine> input;
+  std::unique_ptr<rig::EngineRig> rig_;
+  gfx::Engine* engine = nullptr;
+  gfx::Scene* scene = nullptr;
+  input::InputEngine* input = nullptr;
   TCarUnit car;
 };
 

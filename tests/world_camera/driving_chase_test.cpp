@@ -20,35 +20,18 @@ namespace {
 class DrivingChase : public car_physics_test::DrivingTest {
  protected:
   void SetUp() override {
+    withScene_ = true;
     DrivingTest::SetUp();
-    gfx::EngineDesc d;
-    d.Headless = true;
-    engine_ = std::make_unique<gfx::Engine>(d);
-    engine_->InitWindowed(nullptr);
-    scene_ = std::make_unique<gfx::Scene>(*engine_);
-    TV.Engine = engine_.get();
-    TV.Scene = scene_.get();
-    TV.MainCamera = scene_->CreateCamera("MainCamera");
-    DrivingKeys = DrivingKeyState{};
-    MouseState = TMouseState{};
-    game_camera = TGameCamera{};
   }
   void TearDown() override {
     for (auto& c : cars_) c->ChassisMesh = nullptr;  // the scene's
     DrivingTest::TearDown();
-    TV.MainCamera = nullptr;
-    TV.Scene = nullptr;
-    TV.Engine = nullptr;
-    scene_.reset();
-    engine_.reset();
   }
-  std::unique_ptr<gfx::Engine> engine_;
-  std::unique_ptr<gfx::Scene> scene_;
 };
 
 TEST_F(DrivingChase, ACarCirclingOnFullLockStaysInTheMiddleOfTheViewAtTheChaseDistance) {
   TCarUnit& car = Build("bellamar", "bellamar_v8");
-  car.ChassisMesh = scene_->CreateMeshBuilder("chassis");
+  car.ChassisMesh = TV.Scene->CreateMeshBuilder("chassis");
   SyncCarMeshes(car);
   Run(1);
   SyncCarMeshes(car);

@@ -54,16 +54,8 @@ Engine::~Engine() {
 
 bool Engine::Headless() const { return backend_->Headless(); }
 
-void Engine::SetOption(int option, double value) { options_[option] = value; }
-
-double Engine::Option(int option) const {
-  auto it = options_.find(option);
-  return it == options_.end() ? 0 : it->second;
-}
-
-void Engine::SetDebugMode(bool a, bool b, bool c, bool d) {
-  debugSwitches_ = {a, b, c, d};
-  os::SetLogEnabled(a || b || c || d);
+void Engine::SetLogEnabled(bool on) {
+  os::SetLogEnabled(on);
 }
 
 void Engine::SetLogFile(const std::string& path) { os::OpenLog(path); }
@@ -74,8 +66,7 @@ void Engine::SetAntialiasing(bool on, int level) {
   antialiasing_ = on && level > 1 ? level : 0;
 }
 
-bool Engine::InitWindowed(void* window, bool flag) {
-  (void)flag;
+bool Engine::InitWindowed(void* window) {
   detail::DisplayRequest req;
   req.Window = window;
   req.Width = desc_.Width;
@@ -90,11 +81,7 @@ bool Engine::InitWindowed(void* window, bool flag) {
   return FinishInit(ok);
 }
 
-bool Engine::InitFullscreen(int width, int height, int bitsPerPixel, bool flagA, bool flagB,
-                            bool flagC, float gamma, void* window) {
-  (void)flagA;
-  (void)flagB;
-  (void)flagC;
+bool Engine::InitFullscreen(int width, int height, float gamma, void* window) {
   detail::DisplayRequest req;
   req.Window = window;
   req.Width = width > 0 ? width : desc_.Width;
@@ -103,7 +90,7 @@ bool Engine::InitFullscreen(int width, int height, int bitsPerPixel, bool flagA,
   req.Samples = antialiasing_;
   req.Gamma = gamma > 0 ? gamma : 1.0f;
   req.Title = desc_.WindowTitle;
-  bits_ = bitsPerPixel > 0 ? bitsPerPixel : 32;
+  bits_ = 32;
   std::string error;
   bool ok = backend_->InitDisplay(req, width_, height_, error);
   if (!ok) os::LogLine("Engine.InitFullscreen : " + error);

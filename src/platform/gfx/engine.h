@@ -49,16 +49,11 @@ class Engine {
 
   bool Headless() const;
 
-  // Numbered engine options. Their meaning is the engine's; values are kept
-  // so they can be read back. Options the engine gives an effect are listed
-  // in engine.cpp.
-  void SetOption(int option, double value);
-  double Option(int option) const;  // 0 when never set
 
   // The four debug-log switches. Any switch on enables the log lines
   // (os::SetLogEnabled); all off disables them.
-  void SetDebugMode(bool a, bool b, bool c, bool d);
-  std::array<bool, 4> DebugMode() const { return debugSwitches_; }
+  // Whether lines reach the engine log (the `log` setting).
+  void SetLogEnabled(bool on);
   // Opens the engine log (os::OpenLog). Lines go through os::LogLine.
   void SetLogFile(const std::string& path);
   void LogLine(const std::string& line);
@@ -70,11 +65,10 @@ class Engine {
   // Display start-up. `window` is an SDL_Window* created with SDL_WINDOW_OPENGL
   // (app::Window::NativeHandle()); null makes the engine open its own window
   // (see NativeWindow). Windowed rendering takes the window's client size.
-  // The boolean flags of the original calls are accepted and have no effect.
   // Returns false (and logs why) when no display can be started.
-  bool InitWindowed(void* window, bool flag = true);
-  bool InitFullscreen(int width, int height, int bitsPerPixel, bool flagA, bool flagB, bool flagC,
-                      float gamma, void* window);
+  bool InitWindowed(void* window);
+  // Full screen at width x height (0: the description's size), 32-bit colour.
+  bool InitFullscreen(int width, int height, float gamma, void* window);
   bool Initialised() const { return initialised_; }
   // The SDL_Window* in use (the one handed in or the engine's own); null headless.
   void* NativeWindow() const;
@@ -141,8 +135,6 @@ class Engine {
   std::unique_ptr<detail::Renderer2D> renderer2d_;
   std::unique_ptr<detail::FontCache> fonts_;
   std::unique_ptr<detail::SceneState> state_;
-  std::map<int, double> options_;
-  std::array<bool, 4> debugSwitches_{};
   int antialiasing_ = 0;
   bool initialised_ = false;
   int width_ = 1024, height_ = 768, bits_ = 32;

@@ -219,11 +219,6 @@ void Scene::SetCamera(Camera* camera) { camera_ = camera ? camera : &defaultCame
 void Scene::DestroyAllParticleSystems() { particles_.clear(); }
 void Scene::DestroyAllSurfaces() { surfaces_.clear(); }
 
-void Scene::SetOption(int option, double value) { options_[option] = value; }
-double Scene::Option(int option) const {
-  auto it = options_.find(option);
-  return it == options_.end() ? 0 : it->second;
-}
 void Scene::SetTextureFilter(int anisotropy) {
   anisotropy_ = std::max(0, anisotropy);
   engine_.Backend().SetAnisotropy(anisotropy_);

@@ -92,9 +92,6 @@ class Scene {
   }
   void DrawPhysicsDebug();
 
-  // Numbered scene options, kept as given.
-  void SetOption(int option, double value = 1);
-  double Option(int option) const;
   // Anisotropic filtering level for 3D textures (0 or 1 off).
   void SetTextureFilter(int anisotropy);
   int TextureFilter() const { return anisotropy_; }
@@ -132,7 +129,6 @@ class Scene {
   std::vector<std::unique_ptr<Camera>> cameras_;
   Camera* camera_ = nullptr;
   Camera defaultCamera_{"default"};
-  std::map<int, double> options_;
   std::function<std::vector<DebugLine>()> physicsDebug_;
   int anisotropy_ = 0;
   int culled_ = 0;

@@ -121,11 +121,6 @@ void TextureFactory::ReleaseAll() { engine_.Textures().ReleaseAll(); }
 
 int TextureFactory::Count() const { return engine_.Textures().Count(); }
 
-void TextureFactory::SetOption(int option, double value) { engine_.Textures().Options[option] = value; }
 
-double TextureFactory::Option(int option) const {
-  auto it = engine_.Textures().Options.find(option);
-  return it == engine_.Textures().Options.end() ? 0 : it->second;
-}
 
 }  // namespace gfx

@@ -48,9 +48,6 @@ class TextureFactory {
   void ReleaseAll();
   int Count() const;
 
-  // The factory's numbered options, kept as given.
-  void SetOption(int option, double value = 1);
-  double Option(int option) const;
 
  private:
   Engine& engine_;

@@ -40,7 +40,6 @@ class TextureStore {
   // The backend handle, uploading first when needed; 0 when missing.
   std::uint32_t Handle(int id);
 
-  std::map<int, double> Options;
 
  private:
   Backend& backend_;

@@ -41,9 +41,6 @@ class InputEngine {
   // Starts listening to the window's events; null stops. The window must
   // outlive the attachment.
   void AttachWindow(app::Window* window);
-  // The engine's real-valued option (stored; the game sets it to 1.0).
-  void SetOption(double value) { option_ = value; }
-  double Option() const { return option_; }
   // Render size in pixels, so that window coordinates can be converted when
   // the window and the render size differ. Until set, they are taken as equal.
   void SetRenderSize(int width, int height);
@@ -83,7 +80,6 @@ class InputEngine {
   app::Window* window_ = nullptr;
   bool keyboardOn_ = true;
   bool mouseOn_ = true;
-  double option_ = 0;
   int renderWidth_ = 0;
   int renderHeight_ = 0;
   std::array<bool, app::Dik::Count> keys_{};
