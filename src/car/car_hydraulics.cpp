@@ -68,7 +68,7 @@ std::array<int, 2> HydroSwitchKeys(int hydroSwitch) {
 
 void ReadHydraulicKeys(TCarUnit& car) {
   for (int s = 0; s < kHydroSwitchCount; ++s)
-    car.HydroSwitches[s] = TV.Input && (TV.Input->IsKeyPressed(kKeys[s][0]) || TV.Input->IsKeyPressed(kKeys[s][1]));
+    car.Controls.HydroSwitches[s] = TV.Input && (TV.Input->IsKeyPressed(kKeys[s][0]) || TV.Input->IsKeyPressed(kKeys[s][1]));
 }
 
 void ReleasePump(TCarUnit& car, int pump) {
@@ -78,7 +78,7 @@ void ReleasePump(TCarUnit& car, int pump) {
   // Only the switch that engaged the pump keeps it. A switch that merely
   // waited for it (held while the pump served another) must not keep it
   // busy: it has lifted nothing, and it would block every other switch.
-  if (owner >= 0 && owner < kHydroSwitchCount && car.HydroSwitches[owner] && car.PumpBusy[i]) return;
+  if (owner >= 0 && owner < kHydroSwitchCount && car.Controls.HydroSwitches[owner] && car.PumpBusy[i]) return;
   car.PumpBusy[i] = false;
   car.PumpOwner[i] = -1;
 }
@@ -92,7 +92,7 @@ void UpdateHydraulics(TCarUnit& car, double dt) {
     car.PumpOwner.fill(-1);
   } else {
     for (int s : kPressOrder) {
-      if (!car.HydroSwitches[s]) continue;
+      if (!car.Controls.HydroSwitches[s]) continue;
       const std::uint8_t set = PumpsOf(car, s);
       for (int p = 0; p < car.PumpCount; ++p) {
         if (!(set & (1u << p)) || car.PumpBusy[p]) continue;
@@ -103,7 +103,7 @@ void UpdateHydraulics(TCarUnit& car, double dt) {
       }
     }
     for (int s : kReleaseOrder) {
-      if (!car.PrevHydroSwitches[s] || car.HydroSwitches[s]) continue;
+      if (!car.PrevHydroSwitches[s] || car.Controls.HydroSwitches[s]) continue;
       const std::uint8_t set = PumpsOf(car, s);
       for (int p = 0; p < car.PumpCount; ++p)
         if (set & (1u << p)) ReleasePump(car, p + 1);
@@ -111,7 +111,7 @@ void UpdateHydraulics(TCarUnit& car, double dt) {
       Play("hydro_down" + std::to_string(RandomInt(1, 2)) + ".ogg");
     }
   }
-  car.PrevHydroSwitches = car.HydroSwitches;
+  car.PrevHydroSwitches = car.Controls.HydroSwitches;
 
   for (int c = 0; c < 4; ++c) {
     double& lift = car.CornerLift[c];

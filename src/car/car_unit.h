@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "car/car_controls.h"
 #include "common/parsers.h"
 
 namespace gfx {
@@ -159,8 +160,7 @@ class TCarUnit {
   int PhysicsBody = -1, VehicleId = -1;
   std::array<int, 4> WheelIds{-1, -1, -1, -1};  // 0, 1 front; even index on the left
   Vector3 Position;
-  bool ThrottleKey = false, BrakeKey = false, SteerLeftKey = false, SteerRightKey = false;
-  bool GearUpRequest = false, GearDownRequest = false, HandbrakeKey = false;
+  TCarControls Controls;  // what the driver (keyboard, AI, controller) asks for
   bool LockAllWheels = false, HoldRevs = false, KeepSteer = false, VelocityDamping = false;
   double Throttle = 0, Brake = 0, ClutchOpen = 0, ShiftTimer = 0;
   std::int8_t Gear = 0;
@@ -177,7 +177,7 @@ class TCarUnit {
   double PenaltyCooldown = 1;
 
   // ---- hydraulics state --------------------------------------------------------------------
-  std::array<bool, 9> HydroSwitches{}, PrevHydroSwitches{};
+  std::array<bool, 9> PrevHydroSwitches{};  // Controls.HydroSwitches at the previous step
   // PumpSets[pumpCount - 1][switch]: bit p - 1 set when the switch uses pump p.
   std::array<std::array<std::uint8_t, 9>, 4> PumpSets{};
   std::array<bool, 4> PumpBusy{};

@@ -58,11 +58,11 @@ double GearRatioOf(const TCarUnit& car, int gear) {
 void ReadDrivingKeys(TCarUnit& car) {
   if (!TV.Input) return;
   const input::InputEngine& in = *TV.Input;
-  car.ThrottleKey = in.IsKeyPressed(KeyUp);
-  car.BrakeKey = in.IsKeyPressed(KeyDown);
-  car.SteerLeftKey = in.IsKeyPressed(KeyLeft);
-  car.SteerRightKey = in.IsKeyPressed(KeyRight);
-  car.HandbrakeKey = in.IsKeyPressed(KeySpace);
+  car.Controls.ThrottleKey = in.IsKeyPressed(KeyUp);
+  car.Controls.BrakeKey = in.IsKeyPressed(KeyDown);
+  car.Controls.SteerLeftKey = in.IsKeyPressed(KeyLeft);
+  car.Controls.SteerRightKey = in.IsKeyPressed(KeyRight);
+  car.Controls.HandbrakeKey = in.IsKeyPressed(KeySpace);
   const bool manual = ManualShifting(car);
   const bool aDown = in.IsKeyPressed(KeyA), zDown = in.IsKeyPressed(KeyZ);
   const bool aPressed = Rising(aDown, Latch.A), zPressed = Rising(zDown, Latch.Z);
@@ -70,13 +70,13 @@ void ReadDrivingKeys(TCarUnit& car) {
   // in either direction of travel.
   const bool slow = std::fabs(car.Speed) < 10;
   if (manual) {
-    if (aPressed) car.GearUpRequest = true;
-    if (zPressed) car.GearDownRequest = true;
+    if (aPressed) car.Controls.GearUpRequest = true;
+    if (zPressed) car.Controls.GearDownRequest = true;
     car.HoldRevs = false;
   } else {
     if (aDown && slow) car.Gear = 1;
     if (zDown && slow) car.Gear = -1;
-    car.GearUpRequest = car.GearDownRequest = false;
+    car.Controls.GearUpRequest = car.Controls.GearDownRequest = false;
     car.HoldRevs = false;
   }
   if (Rising(in.IsKeyPressed(KeyL), Latch.L)) {
@@ -89,28 +89,28 @@ void ReadDrivingKeys(TCarUnit& car) {
 void UpdateControls(TCarUnit& car, double dt) {
   if (!car.Initialised) return;
   // 1, 2: pedals.
-  if (!car.ThrottleKey)
+  if (!car.Controls.ThrottleKey)
     car.Throttle = std::max(0.0, car.Throttle - 0.012 * dt);
   else if (car.ShiftTimer == 1)
     car.Throttle = std::min(1.0, car.Throttle + 0.01 * dt);
-  if (car.BrakeKey)
+  if (car.Controls.BrakeKey)
     car.Brake = std::min(1.0, car.Brake + 0.012 * dt);
   else
     car.Brake = std::max(0.0, car.Brake - 0.01 * dt);
 
   // 3..8: steering.
   car.SteerLimit = std::max(15.0, car.MaxSteerAngle - car.Speed / 5);
-  const bool steering = car.SteerLeftKey || car.SteerRightKey;
+  const bool steering = car.Controls.SteerLeftKey || car.Controls.SteerRightKey;
   if (steering) car.SteerHold = std::min(1.0, car.SteerHold + 0.002 * dt);
   car.SteerHold = car.SteerHold * car.SteerHold;
   car.SteerRate = std::min(8 / std::fabs(car.Speed + 0.001), 0.1) * dt;
   const double sens = Settings.steeringsens;
   const double hold = std::min(1.0, car.SteerHold + 0.2);
-  if (car.SteerLeftKey) {
+  if (car.Controls.SteerLeftKey) {
     const double m = car.Steer > 0 ? 0.35 : 0.15;  // back towards the centre goes faster
     car.Steer = std::max(-car.SteerLimit, car.Steer - car.SteerRate * hold * m * sens);
   }
-  if (car.SteerRightKey) {
+  if (car.Controls.SteerRightKey) {
     const double m = car.Steer >= 0 ? 0.15 : 0.35;
     car.Steer = std::min(car.SteerLimit, car.Steer + car.SteerRate * hold * m * sens);
   }
@@ -129,27 +129,27 @@ void UpdateControls(TCarUnit& car, double dt) {
     const double up = car.AutoGearbox ? 0.95 : 0.9;
     if (car.WheelRpm > up * car.MaxRpm && car.ShiftTimer == 1 && car.Gear > 0 && car.ClutchOpen == 0 &&
         car.Gear < car.TopGear)
-      car.GearUpRequest = true;
+      car.Controls.GearUpRequest = true;
     if (car.WheelRpm < 0.45 * car.MaxRpm && car.Gear > 1 && car.ShiftTimer == 1 &&
         (car.AutoGearbox || car.ClutchOpen == 0))
-      car.GearDownRequest = true;
+      car.Controls.GearDownRequest = true;
     if (car.Gear == 0) car.Gear = 1;
   }
 
   // 10, 11: shifts. A request the gearbox cannot serve (above top gear,
   // below reverse) is dropped, so it cannot fire later by surprise.
-  if (car.GearUpRequest && car.Gear >= car.TopGear) car.GearUpRequest = false;
-  if (car.GearDownRequest && car.Gear < 0) car.GearDownRequest = false;
-  if (car.GearUpRequest && car.ShiftTimer > 0.75) {
+  if (car.Controls.GearUpRequest && car.Gear >= car.TopGear) car.Controls.GearUpRequest = false;
+  if (car.Controls.GearDownRequest && car.Gear < 0) car.Controls.GearDownRequest = false;
+  if (car.Controls.GearUpRequest && car.ShiftTimer > 0.75) {
     os::LogLine("up");
     if (car.Gear != 0 && car.ClutchOpen != 1) car.Throttle = 0;
     car.ClutchOpen = 1;
     car.Gear += 1;
     car.ShiftTimer = 0;
     if (!car.AutoGearbox) car.GearChangeSound = true;
-    car.GearUpRequest = false;
+    car.Controls.GearUpRequest = false;
   }
-  if (car.GearDownRequest && car.ShiftTimer > 0.05) {
+  if (car.Controls.GearDownRequest && car.ShiftTimer > 0.05) {
     os::LogLine("down");
     const int old = car.Gear;
     car.Gear -= 1;
@@ -157,7 +157,7 @@ void UpdateControls(TCarUnit& car, double dt) {
     car.ClutchOpen = 1;
     car.ShiftTimer = 0.5;
     if (!car.AutoGearbox) car.GearChangeSound = true;
-    car.GearDownRequest = false;
+    car.Controls.GearDownRequest = false;
   }
 
   // 12, 13: clutch and shift timer.
@@ -170,7 +170,7 @@ void UpdateControls(TCarUnit& car, double dt) {
 
   // 14: wheel holds for the next step.
   if (physics::Vehicle* v = VehicleOf(car)) {
-    if (car.HandbrakeKey)
+    if (car.Controls.HandbrakeKey)
       for (int i : {2, 3})
         if (HasWheel(*v, car, i)) v->SetWheelLock(car.WheelIds[i], 0.4f, 18000);
     if (car.LockAllWheels)

@@ -23,7 +23,6 @@ struct GameGlobals {
   int SelectedTrack = 1;
   int SelectedRoute = 0;
   bool QuickRace = false;
-  double PhysicsAccumulator = 0;  // milliseconds of physics time not yet stepped
   int MainLightId = -1;
   // The main menu's profile-name field: while active, typed letters and digits
   // go to ProfileNameText (see the key handler).

@@ -7,11 +7,21 @@
 #include "platform/gfx/engine.h"
 #include "platform/gfx/particle_system.h"
 #include "platform/gfx/scene.h"
+#include "platform/physics/world.h"
 
 namespace {
 
 void Run(const std::function<void()>& step) {
   if (step) step();
+}
+
+// The physics world's outlines (bodies, wheels, rays, contacts) over the scene.
+void DrawPhysicsDebug() {
+  if (!TV.Physics || !TV.Scene) return;
+  std::vector<gfx::DebugLine> lines;
+  for (const physics::DebugLine& l : TV.Physics->DebugLines())
+    lines.push_back({l.From, l.To, {l.Colour.x, l.Colour.y, l.Colour.z, 1}});
+  TV.Scene->DrawDebugLines(lines);
 }
 
 }  // namespace
@@ -30,7 +40,7 @@ void RunDrivingFrame(const DrivingFrameSteps& s) {
   if (s.FlaresAndParticles) s.FlaresAndParticles();
   else if (TV.PartSystem) TV.PartSystem->Render();
   Run(s.StopLights);
-  if (DebugState.PhysicsDebugDisplay && TV.Scene) TV.Scene->DrawPhysicsDebug();
+  if (DebugState.PhysicsDebugDisplay) DrawPhysicsDebug();
   ApplyBloom();
   Run(s.Overlay);
   if (s.Present) TV.Engine->RenderToScreen();

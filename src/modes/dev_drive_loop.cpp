@@ -1,32 +1,32 @@
 #include "modes/dev_drive_loop.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "car/car_physics.h"
 #include "car/car_unit.h"
-#include "car/drivetrain.h"
+#include "car/car_sounds.h"
+#include "common/driving_keys.h"
 #include "common/engine_objects.h"
 #include "common/game_globals.h"
 #include "common/game_state.h"
+#include "common/mouse.h"
+#include "engine/debug_keys.h"
+#include "engine/driving_frame.h"
+#include "engine/hud.h"
+#include "modes/player_driving.h"
 #include "platform/app/key_codes.h"
-#include "platform/gfx/camera.h"
-#include "platform/gfx/engine.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/scene.h"
-#include "platform/gfx/screen2d.h"
-#include "platform/gfx/text2d.h"
 #include "platform/input/input_engine.h"
 #include "platform/os/game_error.h"
 #include "platform/os/log.h"
 #include "platform/physics/world.h"
+#include "sound/vantor_sound_system.h"
+#include "world/camera_unit.h"
 #include "career/profiles.h"
 
 namespace {
 
-constexpr double kStepMs = 8.333333;
 constexpr float kHalfSize = 1500;  // metres of test ground each way
 constexpr float kTile = 10;        // metres of one chequer square
 
@@ -68,7 +68,6 @@ TDevDriveLoop::TDevDriveLoop() {
   os::LogLine("DevDrive : Begin");
   if (!TV.Scene) throw GameError("developer drive: the 3D scene is not set up");
   physics::World& world = PhysicsWorld();
-  if (PhysicsMaterials.Terrain < 0) SetUpPhysicsWorld(world);
 
   ground_ = TV.Scene->CreateMeshBuilder("devground");
   BuildGround(*ground_);
@@ -87,13 +86,20 @@ TDevDriveLoop::TDevDriveLoop() {
     car_->LoadFromCarSlot(Profile.CurrentCar);
   else
     car_->LoadNamedCar("bellamar", "bellamar_v8");
-  car_->InitCar(0, 0, 0, false, 0, false);
-  Globals.PhysicsAccumulator = 0;
+  car_->InitCar(0, 0, 0, true, 0, false);
+  cars_[0].Car = car_.get();
+  cars_[0].Hydraulics = car_->PumpCount > 0;
+
+  // The race's chase camera behind the car, the driving HUD.
+  DrivingKeys.CameraMode = 2;
+  PlaceChaseCamera(*car_, true, 0);
+  stepper_.Reset();
   StartFadeIn();
   os::LogLine("DevDrive : End");
 }
 
 TDevDriveLoop::~TDevDriveLoop() {
+  if (car_) StopCarSounds(*car_);
   car_.reset();
   if (TV.Physics && groundBody_ >= 0 && TV.Physics->BodyExists(groundBody_)) TV.Physics->DestroyBody(groundBody_);
   if (TV.Scene && ground_) TV.Scene->DestroyMesh(ground_);
@@ -101,53 +107,41 @@ TDevDriveLoop::~TDevDriveLoop() {
 
 void TDevDriveLoop::RunFrame(double frameTime) {
   TCarUnit& car = *car_;
-  ReadDrivingKeys(car);
-  Globals.PhysicsAccumulator += std::min(frameTime, 100.0);
-  while (Globals.PhysicsAccumulator > kStepMs) {
-    TV.Physics->Simulate(1.0f / 120.0f);
-    UpdateControls(car, kStepMs);
-    UpdateDrivetrain(car, kStepMs);
-    Globals.PhysicsAccumulator -= kStepMs;
-  }
-  // P puts the car back on its wheels at the middle of the ground, and so
-  // does driving off its edge (the fall would never end).
-  const bool fellOff = car.PhysicsBody >= 0 && TV.Physics->BodyExists(car.PhysicsBody) &&
-                       !TV.Physics->InsideBounds(car.PhysicsBody);
-  if (fellOff || (TV.Input && TV.Input->IsKeyPressed(25))) {
-    PlaceCarBody(car, 0, car.TireRadius - car.TireY + 0.5, 0, 0);
-    car.Gear = 1;
-  }
-  Draw();
+  ReadMouse();
+  ReadPlayerControls(car);
+  DrivingFrameSteps frame;
+  frame.PhysicsAndCars = [&] {
+    RunFixedSteps(stepper_, frameTime, cars_, car, false);
+    // P puts the car back on its wheels at the middle of the ground, and so
+    // does driving off its edge (the fall would never end).
+    const bool fellOff = car.PhysicsBody >= 0 && TV.Physics->BodyExists(car.PhysicsBody) &&
+                         !TV.Physics->InsideBounds(car.PhysicsBody);
+    if (fellOff || (TV.Input && TV.Input->IsKeyPressed(app::Dik::P))) {
+      PlaceCarBody(car, 0, car.TireRadius - car.TireY + 0.5, 0, 0);
+      car.Gear = 1;
+    }
+  };
+  frame.CarEffects = [&] { UpdatePlayerCarFrame(car, frameTime); };
+  frame.DebugKeys = [] { HandleDebugKeys(); };
+  frame.Scenery = [&] {
+    if (ground_) TV.Scene->DrawMesh(*ground_);
+  };
+  frame.Cars = [&] {
+    if (game_camera.DrawPlayerCar) car.DrawCar(true);
+    car.DrawCarGlass();
+  };
+  frame.StopLights = [&] { car.UpdateStopLights(); };
+  frame.Overlay = [] {
+    DrawHud(1);
+    DrawFade();
+  };
+  frame.ClearR = 0.45f;
+  frame.ClearG = 0.6f;
+  frame.ClearB = 0.8f;
+  RunDrivingFrame(frame);
+  if (SoundManager) SoundManager->UpdateSounds(frameTime);
   if (!Scheduler.LeaveRequested && TV.Input && TV.Input->IsKeyPressed(app::Dik::Escape))
     RequestLeave(StateCode::Menu);
   LeaveCheck();
   UpdateFade(frameTime * 0.0005);
-}
-
-void TDevDriveLoop::Draw() {
-  TCarUnit& car = *car_;
-  if (!TV.Engine) return;
-  if (TV.MainCamera && car.ChassisMesh) {
-    // Behind and above the car, looking at its roof.
-    const gfx::Vec3 eye = car.ChassisMesh->LocalToWorld({0, 2.2f, -7.5f});
-    const gfx::Vec3 at = car.ChassisMesh->LocalToWorld({0, 0.9f, 2.0f});
-    TV.MainCamera->SetPosition({eye.x, std::max(eye.y, 0.6f), eye.z});
-    TV.MainCamera->SetLookAt(at);
-    if (TV.Scene) TV.Scene->SetCamera(TV.MainCamera);
-  }
-  TV.Engine->Clear({0.45f, 0.6f, 0.8f, 1});
-  if (TV.Scene) {
-    if (ground_) TV.Scene->DrawMesh(*ground_);
-    car.DrawCar(true);
-  }
-  if (TV.Screen2D && TV.Text2D) {
-    char line[160];
-    std::snprintf(line, sizeof line, "%.0f km/h   gear %d   %.0f rpm   slip %.2f", car.Speed, int(car.Gear),
-                  car.DisplayRpm, car.SideSlip);
-    TV.Screen2D->BeginBatch();
-    TV.Text2D->DrawText(line, 0.02f * Globals.ScreenWidthF, 0.02f * Globals.ScreenHeightF, {1, 1, 1, 1}, "5");
-    TV.Screen2D->EndBatch();
-  }
-  DrawFade();
-  TV.Engine->RenderToScreen();
 }

@@ -1,11 +1,16 @@
 #pragma once
-// Developer drive: the player's car on a flat generated test ground with a
-// simple follow camera, for trying the physics and the drive-train by hand.
+// Developer drive: the player's car on a flat generated test ground, driven
+// through the same pieces as the driving modes (keys, fixed steps, cameras,
+// sounds, HUD), for trying the physics and the drive-train by hand.
 // Reached with HALVEX_DEV_DRIVE set and the test-drive state (40); the car
 // is the profile's current car, or "body,engine" from the variable's value
 // ("1" takes a stock Castor Bellamar). Escape goes back to the menu.
+#include <array>
 #include <memory>
 #include <string>
+
+#include "car/step_cars.h"
+#include "common/fixed_step.h"
 
 class TCarUnit;
 namespace gfx {
@@ -25,8 +30,9 @@ class TDevDriveLoop {
   void RunFrame(double frameTime);
 
  private:
-  void Draw();
   std::unique_ptr<TCarUnit> car_;
+  std::array<TSteppedCar, 1> cars_;
+  TFixedStepper stepper_;
   gfx::Mesh* ground_ = nullptr;
   int groundBody_ = -1;
 };

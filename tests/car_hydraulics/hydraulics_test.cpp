@@ -2,6 +2,8 @@
 // the wheel mounts that carry the lift into the physics.
 #include <gtest/gtest.h>
 
+#include "common/fixed_step.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +20,7 @@
 namespace {
 
 enum Switch { FrontLeft, Front, FrontRight, Left, All, Right, RearLeft, Rear, RearRight };
-constexpr double kStep = 8.333333;
+constexpr double kStep = kPhysicsStepMs;
 
 // A car with just a hydraulics kit, from a kit file written on the spot.
 class Hydraulics : public ::testing::Test {
@@ -38,8 +40,8 @@ class Hydraulics : public ::testing::Test {
     ASSERT_EQ(car->PumpCount, pumps);
   }
   void Hold(std::initializer_list<int> switches) {
-    car->HydroSwitches.fill(false);
-    for (int s : switches) car->HydroSwitches[s] = true;
+    car->Controls.HydroSwitches.fill(false);
+    for (int s : switches) car->Controls.HydroSwitches[s] = true;
     UpdateHydraulics(*car, kStep);
   }
   std::array<bool, 4> Raised() const {
@@ -81,8 +83,8 @@ TEST_F(Hydraulics, HeldSwitchesRaiseOnlyWhatTheirPumpsAllow) {
     car = std::make_unique<TCarUnit>();
     Kit(c.pumps, 6);
     for (const auto& step : c.steps) {
-      car->HydroSwitches.fill(false);
-      for (int s : step) car->HydroSwitches[s] = true;
+      car->Controls.HydroSwitches.fill(false);
+      for (int s : step) car->Controls.HydroSwitches[s] = true;
       UpdateHydraulics(*car, kStep);
     }
     EXPECT_EQ(Raised(), c.raised);
@@ -140,12 +142,12 @@ TEST_F(Hydraulics, KeysSetTheSwitchesLetterOrKeypad) {
       input.InjectKey(key, true);
       ReadHydraulicKeys(*car);
       for (int other = 0; other < kHydroSwitchCount; ++other)
-        EXPECT_EQ(car->HydroSwitches[other], other == s) << "key " << key;
+        EXPECT_EQ(car->Controls.HydroSwitches[other], other == s) << "key " << key;
       input.InjectKey(key, false);
     }
   }
   ReadHydraulicKeys(*car);
-  EXPECT_EQ(car->HydroSwitches, (std::array<bool, 9>{}));
+  EXPECT_EQ(car->Controls.HydroSwitches, (std::array<bool, 9>{}));
   TV.Input = nullptr;
 }
 
@@ -200,13 +202,13 @@ TEST_F(HydraulicsRide, HeldSwitchesLiftTheBodyAndReleaseLowersIt) {
       UpdateHydraulics(car, car_physics_test::kStepMs);
     }
   };
-  car.HydroSwitches[All] = true;
+  car.Controls.HydroSwitches[All] = true;
   run(3);
   const double lifted = Where(car).y;
   EXPECT_GT(lifted - rest, 0.2) << "14\" and 16\" cylinders lift the body by a good part of their length";
   const physics::WheelDesc& rearLeft = VehicleOf(car).GetWheelDesc(car.WheelIds[2]);
   EXPECT_NEAR(rearLeft.MountPoint.z, car.TireZRear + car.CornerLift[2] * 0.5, 1e-5) << "rear wheels move back";
-  car.HydroSwitches[All] = false;
+  car.Controls.HydroSwitches[All] = false;
   run(3);
   EXPECT_LT(Where(car).y, lifted - 0.2);
   // Once moved, the mounts carry the kit's oil setting (-0.1 m raises them).

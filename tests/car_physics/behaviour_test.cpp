@@ -41,7 +41,7 @@ TEST_F(CarBehaviour, FullThrottleShiftsUpAndReachesHundredInATimeThatFitsThePowe
   for (const Case& c : cases) {
     TCarUnit& car = Build(c.body, c.engine, k * 20.0, 0);
     Run(1);
-    car.ThrottleKey = true;
+    car.Controls.ThrottleKey = true;
     int highest = car.Gear;
     const double t = RunUntil(30, [&] {
       highest = std::max<int>(highest, car.Gear);
@@ -55,7 +55,7 @@ TEST_F(CarBehaviour, FullThrottleShiftsUpAndReachesHundredInATimeThatFitsThePowe
     Drive(20);
     EXPECT_GE(int(car.Gear), 3) << c.engine;
     EXPECT_EQ(car.Gear, std::min<int>(car.Gear, car.TopGear));
-    car.ThrottleKey = false;
+    car.Controls.ThrottleKey = false;
     RemoveCarBody(car);
     times[k++] = t;
   }
@@ -65,7 +65,7 @@ TEST_F(CarBehaviour, FullThrottleShiftsUpAndReachesHundredInATimeThatFitsThePowe
 TEST_F(CarBehaviour, TopSpeedIsReachedAndHeld) {
   TCarUnit& car = Build("tacana", "tacana_r4");
   Run(1);
-  car.ThrottleKey = true;
+  car.Controls.ThrottleKey = true;
   Drive(60);
   const double at60 = car.Speed;
   Drive(10);
@@ -79,10 +79,10 @@ TEST_F(CarBehaviour, TopSpeedIsReachedAndHeld) {
 TEST_F(CarBehaviour, BrakingFromHundredStopsInAPlausibleDistance) {
   TCarUnit& car = Build("bellamar", "bellamar_v8");
   Run(1);
-  car.ThrottleKey = true;
+  car.Controls.ThrottleKey = true;
   ASSERT_GT(RunUntil(30, [&] { return car.Speed >= 100; }), 0);
-  car.ThrottleKey = false;
-  car.BrakeKey = true;
+  car.Controls.ThrottleKey = false;
+  car.Controls.BrakeKey = true;
   const physics::Vec3 from = Where(car);
   const double t = RunUntil(15, [&] { return car.Speed < 0.5; });
   const float distance = glm::length(Where(car) - from);
@@ -98,7 +98,7 @@ TEST_F(CarBehaviour, BrakingFromHundredStopsInAPlausibleDistance) {
 TEST_F(CarBehaviour, StaysAtRestOnTheHandbrake) {
   TCarUnit& car = Build("solano", "solano_v8");
   Run(2);
-  car.HandbrakeKey = true;
+  car.Controls.HandbrakeKey = true;
   Run(1);
   const physics::Vec3 at = Where(car);
   Run(10);
@@ -109,13 +109,13 @@ TEST_F(CarBehaviour, StaysAtRestOnTheHandbrake) {
 TEST_F(CarBehaviour, FullLockAtFiftyTurnsACircleWithoutFlipping) {
   TCarUnit& car = Build("bellamar", "bellamar_v8");
   Run(1);
-  car.ThrottleKey = true;
+  car.Controls.ThrottleKey = true;
   ASSERT_GT(RunUntil(20, [&] { return car.Speed >= 50; }), 0);
   double turned = 0, maxRoll = 0, previous = TV.Physics->GetBodyRotation(car.PhysicsBody).y;
   physics::Vec3 lo(1e9f), hi(-1e9f);
-  car.SteerRightKey = true;
+  car.Controls.SteerRightKey = true;
   for (int i = 0; i < 120 * 20 && turned < 360; ++i) {
-    car.ThrottleKey = car.Speed < 50;
+    car.Controls.ThrottleKey = car.Speed < 50;
     Step();
     const physics::Vec3 r = TV.Physics->GetBodyRotation(car.PhysicsBody);
     double d = r.y - previous;
@@ -139,7 +139,7 @@ TEST_F(CarBehaviour, FullLockAtFiftyTurnsACircleWithoutFlipping) {
 TEST_F(CarBehaviour, ABurnoutSpinsTheDrivenWheelsPastTheGroundSpeed) {
   TCarUnit& car = Build("bellamar", "bellamar_v8big");
   Run(1);
-  car.ThrottleKey = true;
+  car.Controls.ThrottleKey = true;
   Run(0.8);
   const double ground = car.WheelSpeed;
   std::printf("bellamar_v8big at 0.8 s: ground %.2f m/s, rear rims %.2f m/s, front rims %.2f m/s\n", ground,
@@ -159,7 +159,7 @@ TEST_F(CarBehaviour, ASteerAtSpeedTurnsTheCarAndItRunsStraightWhenLetGo) {
     SCOPED_TRACE(c.engine);
     TCarUnit& car = Build(c.body, c.engine);
     Run(1);
-    car.ThrottleKey = true;
+    car.Controls.ThrottleKey = true;
     ASSERT_GT(RunUntil(40, [&] { return car.Speed >= c.speed; }), 0);
     auto heading = [&] { return double(TV.Physics->GetBodyRotation(car.PhysicsBody).y); };
     auto turnedSince = [](double from, double to) {
@@ -170,14 +170,14 @@ TEST_F(CarBehaviour, ASteerAtSpeedTurnsTheCarAndItRunsStraightWhenLetGo) {
     double roll = 0;
     auto hold = [&](double seconds) {
       for (int i = 0; i < int(seconds * 120); ++i) {
-        car.ThrottleKey = car.Speed < c.speed;
+        car.Controls.ThrottleKey = car.Speed < c.speed;
         Step();
         roll = std::max(roll, std::fabs(double(TV.Physics->GetBodyRotation(car.PhysicsBody).z)));
       }
     };
-    car.SteerRightKey = true;
+    car.Controls.SteerRightKey = true;
     hold(1);
-    car.SteerRightKey = false;
+    car.Controls.SteerRightKey = false;
     const double turned = turnedSince(start, heading());
     hold(2);
     const double settled = heading();

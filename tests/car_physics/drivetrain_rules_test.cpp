@@ -28,8 +28,8 @@ TEST_F(DrivingTest, AutomaticGearKeysOnlyActNearAStandstill) {
     Key(c.key, false);
     ReadDrivingKeys(car);
     EXPECT_EQ(car.Gear, c.gear) << "key " << c.key << " at " << c.speed;
-    EXPECT_FALSE(car.GearUpRequest);
-    EXPECT_FALSE(car.GearDownRequest);
+    EXPECT_FALSE(car.Controls.GearUpRequest);
+    EXPECT_FALSE(car.Controls.GearDownRequest);
   }
 }
 
@@ -41,25 +41,25 @@ TEST_F(DrivingTest, ManualGearKeysRequestOneShiftPerPress) {
   car.HoldRevs = true;
   Key(30, true);
   ReadDrivingKeys(car);
-  EXPECT_TRUE(car.GearUpRequest);
+  EXPECT_TRUE(car.Controls.GearUpRequest);
   EXPECT_FALSE(car.HoldRevs);
-  car.GearUpRequest = false;
+  car.Controls.GearUpRequest = false;
   ReadDrivingKeys(car);  // still held: no second request
-  EXPECT_FALSE(car.GearUpRequest);
+  EXPECT_FALSE(car.Controls.GearUpRequest);
   Key(30, false);
   ReadDrivingKeys(car);
   Key(44, true);
   ReadDrivingKeys(car);
-  EXPECT_TRUE(car.GearDownRequest);
+  EXPECT_TRUE(car.Controls.GearDownRequest);
   Key(44, false);
   // A request above top gear is dropped instead of waiting for a later chance.
   car.Gear = static_cast<std::int8_t>(car.TopGear);
-  car.GearUpRequest = true;
-  car.GearDownRequest = false;
+  car.Controls.GearUpRequest = true;
+  car.Controls.GearDownRequest = false;
   car.ShiftTimer = 1;
   UpdateControls(car, kStepMs);
   EXPECT_EQ(car.Gear, car.TopGear);
-  EXPECT_FALSE(car.GearUpRequest);
+  EXPECT_FALSE(car.Controls.GearUpRequest);
 }
 
 TEST_F(DrivingTest, InNeutralTheRevsFollowTheThrottleAndNoWheelIsDriven) {
@@ -71,7 +71,7 @@ TEST_F(DrivingTest, InNeutralTheRevsFollowTheThrottleAndNoWheelIsDriven) {
     car.ShiftTimer = 1;
     for (int i = 0; i < 240; ++i) {
       car.Throttle = throttle;  // held, as the pedal would be
-      TV.Physics->Simulate(1.0f / 120.0f);
+      TV.Physics->Simulate(kPhysicsStepS);
       UpdateDrivetrain(car, kStepMs);
     }
     EXPECT_EQ(car.ClutchOpen, 1);
@@ -113,7 +113,7 @@ TEST_F(DrivingTest, ReverseUsesTheReverseRatioAndDrivesBackwards) {
   Settings.alwaysauto = true;
   Run(1);
   car.Gear = -1;
-  car.ThrottleKey = true;
+  car.Controls.ThrottleKey = true;
   Run(3);
   EXPECT_EQ(car.Gear, -1);
   EXPECT_LT(car.Speed, -8) << "the car should roll backwards";
@@ -129,7 +129,7 @@ TEST_F(DrivingTest, ABrakedCarBelowWalkingPaceIsHeldByItsRearWheels) {
     Run(1);
     car.ClutchOpen = 1;
     TV.Physics->SetBodyLinearVelocity(car.PhysicsBody, {0, 0, 0.4f});
-    car.BrakeKey = braking;
+    car.Controls.BrakeKey = braking;
     Run(0.5);
     const physics::Vec3 at = Where(car);
     Run(5);
@@ -138,7 +138,7 @@ TEST_F(DrivingTest, ABrakedCarBelowWalkingPaceIsHeldByItsRearWheels) {
       EXPECT_LT(moved, 0.005f) << "a held car crept";
     else
       EXPECT_GT(moved, 0.3f) << "an unbraked car should roll on";
-    car.BrakeKey = false;
+    car.Controls.BrakeKey = false;
   }
 }
 
@@ -158,11 +158,11 @@ TEST_F(DrivingTest, SteerLimitNarrowsWithSpeedDownToFifteenDegrees) {
 TEST_F(DrivingTest, HeldSteeringStopsAtTheLimitAndReturnsToCentreWhenLetGo) {
   TCarUnit& car = Build("bellamar", "bellamar_v8");
   Run(0.5);
-  car.SteerRightKey = true;
+  car.Controls.SteerRightKey = true;
   Run(1);
   EXPECT_NEAR(car.Steer, car.SteerLimit, 1e-9);
   EXPECT_NEAR(VehicleOf(car).GetWheelSteerAngle(car.WheelIds[0]), car.SteerLimit, 0.5);
-  car.SteerRightKey = false;
+  car.Controls.SteerRightKey = false;
   Run(2);
   EXPECT_EQ(car.Steer, 0);
   car.KeepSteer = true;

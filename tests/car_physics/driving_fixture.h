@@ -12,6 +12,8 @@
 #include "car/car_physics.h"
 #include "car/car_unit.h"
 #include "car/drivetrain.h"
+#include "car/step_cars.h"
+#include "common/fixed_step.h"
 #include "common/engine_objects.h"
 #include "common/settings.h"
 #include "platform/input/input_engine.h"
@@ -22,7 +24,7 @@
 
 namespace car_physics_test {
 
-inline constexpr double kStepMs = 8.333333;
+inline constexpr double kStepMs = kPhysicsStepMs;
 
 class DrivingTest : public ::testing::Test {
  protected:
@@ -74,11 +76,9 @@ class DrivingTest : public ::testing::Test {
 
   // One fixed step of a driving mode for every car.
   void Step() {
-    TV.Physics->Simulate(1.0f / 120.0f);
-    for (auto& c : cars_) {
-      UpdateControls(*c, kStepMs);
-      UpdateDrivetrain(*c, kStepMs);
-    }
+    std::vector<TSteppedCar> stepped;
+    for (auto& c : cars_) stepped.push_back({c.get(), {}, false});
+    StepCars(*TV.Physics, stepped);
   }
   void Run(double seconds) {
     for (int i = 0; i < int(std::lround(seconds * 120)); ++i) Step();

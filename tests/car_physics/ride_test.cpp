@@ -76,10 +76,10 @@ TEST_F(CarRide, HardBrakingFromHundredStaysOffTheBumpStops) {
     SCOPED_TRACE(engine);
     TCarUnit& car = Build(std::string(engine).substr(0, std::string(engine).find('_')), engine);
     Run(1);
-    car.ThrottleKey = true;
+    car.Controls.ThrottleKey = true;
     ASSERT_GT(RunUntil(30, [&] { return car.Speed >= 100; }), 0);
-    car.ThrottleKey = false;
-    car.BrakeKey = true;
+    car.Controls.ThrottleKey = false;
+    car.Controls.BrakeKey = true;
     double pitch = 0;
     const Trace t = Watch(car, 6, [&] {
       pitch = std::max(pitch, std::fabs(double(TV.Physics->GetBodyRotation(car.PhysicsBody).x)));
@@ -111,13 +111,13 @@ TEST_F(CarRide, AKerbAtFortyIsSoakedUpAndDiesAway) {
   TV.Physics->SetBodyMaterial(TV.Physics->CreateStaticMeshBody(v, idx, false), PhysicsMaterials.Terrain);
   TCarUnit& car = Build("bellamar", "bellamar_v8", 0, -40);
   Run(1);
-  car.ThrottleKey = true;
+  car.Controls.ThrottleKey = true;
   ASSERT_GT(RunUntil(20, [&] { return car.Speed >= 40; }), 0);
-  car.ThrottleKey = false;
+  car.Controls.ThrottleKey = false;
   ASSERT_LT(Where(car).z, 15) << "the kerb must still lie ahead";
   double rise = 0;
   const Trace t = Watch(car, 8, [&] {
-    car.ThrottleKey = car.Speed < 40 && Where(car).z < 30;
+    car.Controls.ThrottleKey = car.Speed < 40 && Where(car).z < 30;
     rise = std::max(rise, double(Where(car).y));
   });
   std::printf("bellamar_v8 over a 6 cm kerb at 40 km/h: most travel used %.3f of %.2f m, body up to %+.3f m\n",

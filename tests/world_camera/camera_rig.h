@@ -6,6 +6,8 @@
 // starts at its default.
 #include <gtest/gtest.h>
 
+#include "common/fixed_step.h"
+
 #include <cmath>
 #include <memory>
 
@@ -28,7 +30,7 @@
 #include "rig/engine_rig.h"
 #include "world/camera_unit.h"
 
-inline constexpr double kStep = 8.333333;
+inline constexpr double kStep = kPhysicsStepMs;
 
 class CameraRig : public ::testing::Test {
  protected:

@@ -37,11 +37,11 @@ TEST_F(DrivingChase, ACarCirclingOnFullLockStaysInTheMiddleOfTheViewAtTheChaseDi
   SyncCarMeshes(car);
   DrivingKeys.CameraMode = 2;
   PlaceChaseCamera(car, true, 0);
-  car.ThrottleKey = true;
-  car.SteerRightKey = true;
+  car.Controls.ThrottleKey = true;
+  car.Controls.SteerRightKey = true;
   double worstOffCentre = 0, nearest = 1e9, farthest = 0;
   for (int i = 0; i < 120 * 12; ++i) {
-    car.ThrottleKey = car.Speed < 50;
+    car.Controls.ThrottleKey = car.Speed < 50;
     Step();
     SyncCarMeshes(car);
     UpdateCamera(car, car_physics_test::kStepMs);

@@ -565,8 +565,5 @@ void Scene::DrawDebugLines(const std::vector<DebugLine>& lines) {
   engine_.Backend().DrawTriangles(v.data(), v.size() / 10, spriteProgram_, u, st);
 }
 
-void Scene::DrawPhysicsDebug() {
-  if (physicsDebug_) DrawDebugLines(physicsDebug_());
-}
 
 }  // namespace gfx

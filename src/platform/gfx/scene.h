@@ -85,12 +85,6 @@ class Scene {
 
   // Lines in world space drawn over the scene (the physics debug display).
   void DrawDebugLines(const std::vector<DebugLine>& lines);
-  // Called by DrawPhysicsDebug to collect the lines (installed by whoever
-  // owns the physics world).
-  void SetPhysicsDebugSource(std::function<std::vector<DebugLine>()> source) {
-    physicsDebug_ = std::move(source);
-  }
-  void DrawPhysicsDebug();
 
   // Anisotropic filtering level for 3D textures (0 or 1 off).
   void SetTextureFilter(int anisotropy);
@@ -129,7 +123,6 @@ class Scene {
   std::vector<std::unique_ptr<Camera>> cameras_;
   Camera* camera_ = nullptr;
   Camera defaultCamera_{"default"};
-  std::function<std::vector<DebugLine>()> physicsDebug_;
   int anisotropy_ = 0;
   int culled_ = 0;
   std::uint32_t builtin_ = 0;  // the lit effect of groups without one
