@@ -22,7 +22,6 @@ namespace {
 
 void ShowShaderError(const std::string& text) { os::ShowError("Halvexmontera", text); }
 
-ShaderErrorReporter shaderErrorReporter = &ShowShaderError;
 
 // The engine's surface format codes as the game passes them: 22 is a plain
 // colour target (reflections), 26 the shadow map, which only needs depth.
@@ -61,11 +60,13 @@ const TextureFile kTextureFiles[] = {
 
 // Loads one effect; a failure shows the message and leaves the shader
 // unusable, and start-up goes on.
-gfx::Shader* MakeShader(const char* name, const char* file, const char* failureText) {
+gfx::Shader* MakeShader(const char* name, const char* file, const char* failureText,
+                        const TRenderResourceEvents& events) {
   gfx::Shader* s = TV.Scene->CreateShader(name);
   if (!s->CreateFromEffectFile(os::ProgramDir() + "shaders\\" + file)) {
     os::LogLine(std::string("CreateShadersAndSurfaces : ") + name + " : " + s->Error());
-    shaderErrorReporter(failureText);
+    if (events.ShaderFailed) events.ShaderFailed(failureText);
+    else ShowShaderError(failureText);
   }
   return s;
 }
@@ -98,10 +99,6 @@ int MaterialFrom(const char* name, gfx::Color ambient, gfx::Color diffuse, gfx::
 
 }  // namespace
 
-void SetShaderErrorReporter(ShaderErrorReporter reporter) {
-  shaderErrorReporter = reporter ? reporter : &ShowShaderError;
-}
-
 void LoadCommonTextures() {
   gfx::TextureFactory& tf = *TV.TextureFactory;
   int index = 0;
@@ -127,27 +124,27 @@ void LoadCommonTextures() {
     tf.CreateColorTexture("glasstex" + std::to_string(n), {0, 0, 0, 0.5f + 0.1f * float(n)});
 }
 
-void CreateShadersAndSurfaces() {
+void CreateShadersAndSurfaces(const TRenderResourceEvents& events) {
   TRenderResources& r = RenderResources;
   gfx::TextureFactory& tf = *TV.TextureFactory;
   gfx::Scene& scene = *TV.Scene;
   const char* kFailed = "b\xC5\x82" "ad shadera";
 
-  r.CarShader = MakeShader("reflection_Material", "CarShader_ShadowMap_Noise.fx", kFailed);
+  r.CarShader = MakeShader("reflection_Material", "CarShader_ShadowMap_Noise.fx", kFailed, events);
   r.CarShader->SetEffectParamTexture("NoiseTex", tf.GetTexture("noise"));
-  r.BasicLightShader = MakeShader("BasicLight", "BasicLight.fx", kFailed);
-  r.BasicNoLightShader = MakeShader("BasicNoLight", "BasicRef_ShadowMap.fx", kFailed);
+  r.BasicLightShader = MakeShader("BasicLight", "BasicLight.fx", kFailed, events);
+  r.BasicNoLightShader = MakeShader("BasicNoLight", "BasicRef_ShadowMap.fx", kFailed, events);
   r.BasicNoLightShader->SetEffectParamFloat("BLEND_FACTOR", 0.6f);
-  r.ChromeShader = MakeShader("chrome2_2d", "chrome2.fx", kFailed);
-  r.RoadShader = MakeShader("RoadShader", "RoadShader.fx", kFailed);
+  r.ChromeShader = MakeShader("chrome2_2d", "chrome2.fx", kFailed, events);
+  r.RoadShader = MakeShader("RoadShader", "RoadShader.fx", kFailed, events);
   r.RoadShader->SetEffectParamTexture("LightRaytexture", tf.GetTexture("lightray"));
   r.RoadShader->SetEffectParamBoolean("ShadowEnable", Settings.carshadow);
-  r.BloomShader = MakeShader("bloom", "bloom.fx", kFailed);
+  r.BloomShader = MakeShader("bloom", "bloom.fx", kFailed, events);
   r.BloomShader->SetTechnique("Bloom");
   r.BloomShader->SetEffectParamVector2("WindowSize", {Globals.ScreenWidthF, Globals.ScreenHeightF});
-  r.RadialBlurShader = MakeShader("radial blur", "radialblur.fx", "b\xC5\x82" "ad shadera radialblur.fx");
-  r.LightMapEmissiveShader = MakeShader("Basic_LightMap_Emmisive", "Basic_LightMap_Emmisive.fx", kFailed);
-  r.LightMapShader = MakeShader("Basic_LightMap", "Basic_LightMap.fx", kFailed);
+  r.RadialBlurShader = MakeShader("radial blur", "radialblur.fx", "b\xC5\x82" "ad shadera radialblur.fx", events);
+  r.LightMapEmissiveShader = MakeShader("Basic_LightMap_Emmisive", "Basic_LightMap_Emmisive.fx", kFailed, events);
+  r.LightMapShader = MakeShader("Basic_LightMap", "Basic_LightMap.fx", kFailed, events);
 
   r.RoadCubeMap = scene.CreateCubeRenderSurface("CMap2", Settings.reflres, SurfaceFormatFromCode(22));
   r.SceneSurface = BloomSurface("SceneMap", 1.0f);

@@ -5,6 +5,7 @@
 // surfaces for reflections, shadows and post effects, and the table of
 // shared materials. Cars and tracks refer to them by these handles or by
 // their engine names.
+#include <functional>
 #include <string>
 
 namespace gfx {
@@ -77,13 +78,14 @@ void LoadCommonTextures();
 // textures to the shaders as the settings carreflex and roadreflex ask. An
 // effect that does not load shows "bład shadera" and start-up goes on.
 // Needs the scene (TV.Scene) and the texture factory.
-void CreateShadersAndSurfaces();
+// What the set-up reports to its caller: a failed effect's message. Unset
+// fields take the default, an error box (stderr when headless).
+struct TRenderResourceEvents {
+  std::function<void(const std::string& text)> ShaderFailed;
+};
+void CreateShadersAndSurfaces(const TRenderResourceEvents& events = {});
 
 // Creates and colours the shared materials of the table, and gives material
 // index 0 the hazard-white colours.
 void CreateMaterials();
 
-// The message a failed effect shows; replaceable so tests can see it
-// without a window. The default shows an error box (stderr when headless).
-using ShaderErrorReporter = void (*)(const std::string& text);
-void SetShaderErrorReporter(ShaderErrorReporter reporter);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "common/driving_keys.h"
 #include "common/engine_objects.h"
 #include "common/game_globals.h"
 #include "common/game_state.h"
@@ -10,12 +11,12 @@
 #include "common/ui_sounds.h"
 #include "common/widgets.h"
 #include "platform/gfx/screen2d.h"
+#include "sound/vantor_sound_system.h"
 
 TDialogState DialogState;
 
 namespace {
 
-DialogServices Services;
 
 enum class Panel { Pause, End };
 
@@ -45,7 +46,7 @@ void RunDialog(Panel panel, std::initializer_list<Row> rows,
   if (!TV.Screen2D) return;
   // A pause panel gets out of the way while the player orbits the camera.
   if (panel == Panel::Pause) {
-    int cameraMode = Services.CameraMode ? Services.CameraMode() : 0;
+    const int cameraMode = DrivingKeys.CameraMode;
     if (MouseState.Right || cameraMode == 4) return;
   }
   const float w = static_cast<float>(Globals.ScreenWidth);
@@ -88,7 +89,6 @@ void RunDialog(Panel panel, std::initializer_list<Row> rows,
 
 }  // namespace
 
-void SetDialogServices(DialogServices services) { Services = std::move(services); }
 
 void QuickRaceEndDialog() {
   RunDialog(Panel::Pause, {{1, 10, StateCode::Menu}, {2, 11, StateCode::Quit}});
@@ -118,8 +118,7 @@ void CareerRacePauseDialog() {
 
 void CareerRaceEndDialog() {
   RunDialog(Panel::End, {{0, 19, StateCode::Lobby}, {1, 20, StateCode::Garage}}, [] {
-    if (Services.IsPlaying && Services.FadeDown && Services.IsPlaying("win.ogg"))
-      Services.FadeDown("win.ogg");
+    if (SoundManager && SoundManager->IsPlaying("win.ogg", 0)) SoundManager->FadeDown("win.ogg", 0, true, 0.1);
   });
 }
 

@@ -5,8 +5,9 @@
 // rows (texts of pauza.txt, Globals.PauseTexts) and handles this frame's
 // click: a row either raises DialogResume or hands over to another mode.
 // The mode decides when to open its dialog, and closes it when it sees
-// DialogResume (clearing the flag).
-#include <functional>
+// DialogResume (clearing the flag). A pause dialog stays hidden while the
+// camera is in mode 4 (DrivingKeys.CameraMode); the end of a career race fades
+// the winner's tune "win.ogg" out through the sound manager.
 #include <string>
 
 struct TDialogState {
@@ -19,17 +20,6 @@ struct TDialogState {
 
 extern TDialogState DialogState;
 
-// What the dialogs need from the layers beside them: the camera mode (a
-// pause dialog stays hidden while the camera is in mode 4) and the music of
-// the race's end (the winner's tune fades out before leaving). Unset
-// functions count as camera mode 0 and nothing playing.
-struct DialogServices {
-  std::function<int()> CameraMode;
-  std::function<bool(const std::string& name)> IsPlaying;
-  // Fades the sound to silence and stops it (group 0).
-  std::function<void(const std::string& name)> FadeDown;
-};
-void SetDialogServices(DialogServices services);
 
 // Pause of the race and the garage: resume, main menu, quit the game.
 void RaceGaragePauseDialog();

@@ -47,10 +47,7 @@ class EngineRig : public ::testing::Test {
     text2d->CreateFont("5", "DejaVu Sans", 10);
   }
 
-  void TearDown() override {
-    SetShaderErrorReporter(nullptr);
-    rig_.reset();
-  }
+  void TearDown() override { rig_.reset(); }
 
   // The three set-up steps in their start-up order.
   void CreateAll() {

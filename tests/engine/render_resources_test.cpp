@@ -127,8 +127,11 @@ TEST_F(RenderResourcesTest, AnEffectThatFailsShowsTheMessageAndStartUpGoesOn) {
   os::SetProgramDir(dir.string());
   os::ClearPathCache();
   reported.clear();
-  SetShaderErrorReporter(&Report);
-  ASSERT_NO_THROW(CreateAll());
+  TRenderResourceEvents events;
+  events.ShaderFailed = Report;
+  ASSERT_NO_THROW(LoadCommonTextures());
+  ASSERT_NO_THROW(CreateShadersAndSurfaces(events));
+  ASSERT_NO_THROW(CreateMaterials());
   EXPECT_EQ(reported, (std::vector<std::string>{"b\xC5\x82" "ad shadera", "b\xC5\x82" "ad shadera radialblur.fx"}));
   const TRenderResources& r = RenderResources;
   EXPECT_FALSE(r.BasicLightShader->Loaded());

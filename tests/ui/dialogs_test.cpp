@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
 
+#include "common/driving_keys.h"
 #include "common/game_state.h"
 #include "common/ui_rig.h"
 #include "common/ui_sounds.h"
+#include "platform_audio/sound_files.h"
+#include "sound/vantor_sound_system.h"
 #include "ui/dialogs.h"
 
 using input::MouseButton;
@@ -29,11 +33,10 @@ class DialogsTest : public ::testing::Test {
     DialogState = TDialogState{};
     sounds_.clear();
     SetUiSoundPlayer([this](const std::string& name) { sounds_.push_back(name); });
-    SetDialogServices({});
   }
   void TearDown() override {
     SetUiSoundPlayer({});
-    SetDialogServices({});
+    SoundManager.reset();
   }
 
   static float RowY(int position) { return 0.75f * 768 + position * 0.05f * 1024; }
@@ -164,9 +167,9 @@ TEST_F(DialogsTest, RightButtonOrCameraModeFourHidesPauseDialogs) {
   EXPECT_FALSE(end.Items.empty());
 
   rig_.Button(MouseButton::Right, false);
-  SetDialogServices({[] { return 4; }, nullptr, nullptr});
+  DrivingKeys.CameraMode = 4;
   EXPECT_TRUE(Frame(CareerRacePauseDialog, 10, 10, false).Items.empty());
-  SetDialogServices({[] { return 3; }, nullptr, nullptr});
+  DrivingKeys.CameraMode = 3;
   EXPECT_FALSE(Frame(CareerRacePauseDialog, 10, 10, false).Items.empty());
 }
 
@@ -201,15 +204,22 @@ TEST_F(DialogsTest, PanelsAndHoverSound) {
 }
 
 TEST_F(DialogsTest, CareerRaceEndFadesTheWinnersTuneWhenPlaying) {
+  ::setenv("ALSOFT_DRIVERS", "null", 1);
+  soundtest::TempDir dir;
+  ASSERT_TRUE(soundtest::WriteTone(dir.Path() + "/sfx/win.ogg", soundtest::FileKind::Ogg, 3.0));
+  SoundManager = std::make_unique<TVantorSoundSystem>(dir.Path() + "/", 100);
+  SoundManager->LoadSound("win.ogg", 100, 0, false, false, true);
   for (bool playing : {true, false}) {
-    std::vector<std::string> faded;
-    SetDialogServices({nullptr, [playing](const std::string& n) { return playing && n == "win.ogg"; },
-                       [&faded](const std::string& n) { faded.push_back(n); }});
+    if (playing) SoundManager->PlaySound("win.ogg", 0);
     Scheduler = SchedulerState{};
     ClickRow(CareerRaceEndDialog, 1);
     EXPECT_EQ(Scheduler.NextGameState, 20);
-    EXPECT_EQ(faded, playing ? std::vector<std::string>{"win.ogg"} : std::vector<std::string>{});
+    // The fade (0.1 volume units a millisecond) runs with the sound
+    // manager's updates and stops the tune at its end, within a second.
+    for (int frame = 0; frame < 20; ++frame) SoundManager->UpdateSounds(60);
+    EXPECT_FALSE(SoundManager->IsPlaying("win.ogg", 0));
   }
+  SoundManager.reset();
 }
 
 TEST_F(DialogsTest, AHandOverUnderWayIsNotChanged) {
