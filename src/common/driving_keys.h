@@ -2,10 +2,35 @@
 // The keys every driving frame polls (lobby, race, test drive, garage, and
 // the dealer in debug mode): camera selection, the debug screenshot, and the
 // three held keys the camera modes read.
+// The camera modes by number (the numbers are what F1..F9 select in debug
+// mode and what the mode code and saved settings of other tools use). Each
+// is described in world/camera_unit.h.
+namespace CameraModes {
+enum : int {
+  Bumper = 0,
+  Hood = 1,
+  Chase = 2,
+  Cockpit = 3,
+  Free = 4,  // developer
+  CockpitLook = 5,
+  Observer = 6,
+  Custom1 = 7,
+  Custom2 = 8,
+  Custom1Too = 9,  // as 7
+  FlyTo = 10,
+  GarageOrbit = 11,
+  Showroom = 12,
+  RaceIntro = 13,
+  Showcase = 14,
+  ArenaOrbit = 15,
+  WideZoomOrbit = 16,
+};
+}  // namespace CameraModes
+
 struct DrivingKeyState {
-  // The current camera mode (0..16, listed in world/camera_unit.h); F-keys
-  // set it while held, the camera modes and the modes' own code set it too.
-  int CameraMode = 0;
+  // The current camera mode (CameraModes); F-keys set it while held, the
+  // camera modes and the modes' own code set it too.
+  int CameraMode = CameraModes::Bumper;
   // Held this frame: Q (16), W (17), Left Ctrl (29).
   bool QHeld = false;
   bool WHeld = false;

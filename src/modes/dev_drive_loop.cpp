@@ -91,7 +91,7 @@ TDevDriveLoop::TDevDriveLoop() {
   cars_[0].Hydraulics = car_->PumpCount > 0;
 
   // The race's chase camera behind the car, the driving HUD.
-  DrivingKeys.CameraMode = 2;
+  DrivingKeys.CameraMode = CameraModes::Chase;
   PlaceChaseCamera(*car_, true, 0);
   stepper_.Reset();
   StartFadeIn();
@@ -105,13 +105,13 @@ TDevDriveLoop::~TDevDriveLoop() {
   if (TV.Scene && ground_) TV.Scene->DestroyMesh(ground_);
 }
 
-void TDevDriveLoop::RunFrame(double frameTime) {
+void TDevDriveLoop::RunFrame(double frameTimeMs) {
   TCarUnit& car = *car_;
   ReadMouse();
   ReadPlayerControls(car);
   DrivingFrameSteps frame;
   frame.PhysicsAndCars = [&] {
-    RunFixedSteps(stepper_, frameTime, cars_, car, false);
+    RunFixedSteps(stepper_, frameTimeMs, cars_, car, false);
     // P puts the car back on its wheels at the middle of the ground, and so
     // does driving off its edge (the fall would never end).
     const bool fellOff = car.PhysicsBody >= 0 && TV.Physics->BodyExists(car.PhysicsBody) &&
@@ -121,7 +121,7 @@ void TDevDriveLoop::RunFrame(double frameTime) {
       car.Gear = 1;
     }
   };
-  frame.CarEffects = [&] { UpdatePlayerCarFrame(car, frameTime); };
+  frame.CarEffects = [&] { UpdatePlayerCarFrame(car, frameTimeMs); };
   frame.DebugKeys = [] { HandleDebugKeys(); };
   frame.Scenery = [&] {
     if (ground_) TV.Scene->DrawMesh(*ground_);
@@ -139,9 +139,9 @@ void TDevDriveLoop::RunFrame(double frameTime) {
   frame.ClearG = 0.6f;
   frame.ClearB = 0.8f;
   RunDrivingFrame(frame);
-  if (SoundManager) SoundManager->UpdateSounds(frameTime);
+  if (SoundManager) SoundManager->UpdateSounds(frameTimeMs);
   if (!Scheduler.LeaveRequested && TV.Input && TV.Input->IsKeyPressed(app::Dik::Escape))
     RequestLeave(StateCode::Menu);
   LeaveCheck();
-  UpdateFade(frameTime * 0.0005);
+  UpdateFade(frameTimeMs * 0.0005);
 }

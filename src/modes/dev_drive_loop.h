@@ -27,7 +27,7 @@ class TDevDriveLoop {
   TDevDriveLoop(const TDevDriveLoop&) = delete;
   TDevDriveLoop& operator=(const TDevDriveLoop&) = delete;
 
-  void RunFrame(double frameTime);
+  void RunFrame(double frameTimeMs);
 
  private:
   std::unique_ptr<TCarUnit> car_;

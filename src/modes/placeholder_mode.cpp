@@ -154,7 +154,7 @@ void TPlaceholderMode::Leave(std::uint8_t state) {
   RequestLeave(state);
 }
 
-void TPlaceholderMode::RunFrame(double frameTime) {
+void TPlaceholderMode::RunFrame(double frameTimeMs) {
   ReadMouse();
   const bool escape = TV.Input != nullptr && TV.Input->IsKeyPressed(app::Dik::Escape);
   const bool clicked = MouseClicked();
@@ -166,7 +166,7 @@ void TPlaceholderMode::RunFrame(double frameTime) {
 
   if (hovered != lastHovered_ && hovered != -1) PlayUiSound("menu_ontop.ogg");
   lastHovered_ = hovered;
-  if (Scheduler.FadeInDone) shownMs_ += frameTime;
+  if (Scheduler.FadeInDone) shownMs_ += frameTimeMs;
   if (clicked && hovered >= 0 && !Scheduler.LeaveRequested) {
     PlayUiSound("menu_click.ogg");
     Leave(targets_[hovered].State);
@@ -179,6 +179,6 @@ void TPlaceholderMode::RunFrame(double frameTime) {
   // After the leave check this frame touches only shared state: the mode is
   // released as soon as it returns.
   LeaveCheck();
-  if (SoundManager) SoundManager->UpdateSounds(frameTime);
-  UpdateFade(frameTime * 0.001);
+  if (SoundManager) SoundManager->UpdateSounds(frameTimeMs);
+  UpdateFade(frameTimeMs * 0.001);
 }

@@ -20,7 +20,7 @@ class TPlaceholderMode {
   TPlaceholderMode(const TPlaceholderMode&) = delete;
   TPlaceholderMode& operator=(const TPlaceholderMode&) = delete;
 
-  void RunFrame(double frameTime);
+  void RunFrame(double frameTimeMs);
 
   std::uint8_t Family() const { return family_; }
   const std::string& Title() const { return title_; }

@@ -9,7 +9,7 @@
 class ModeHandle {
  public:
   virtual ~ModeHandle() = default;
-  virtual void RunFrame(double frameTime) = 0;
+  virtual void RunFrame(double frameTimeMs) = 0;
 };
 
 template <class T>
@@ -17,7 +17,7 @@ class ModeOf final : public ModeHandle {
  public:
   template <class... Args>
   explicit ModeOf(Args&&... args) : mode_(std::forward<Args>(args)...) {}
-  void RunFrame(double frameTime) override { mode_.RunFrame(frameTime); }
+  void RunFrame(double frameTimeMs) override { mode_.RunFrame(frameTimeMs); }
   T& Mode() { return mode_; }
 
  private:

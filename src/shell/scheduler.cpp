@@ -19,8 +19,8 @@ void GameScheduler::ReleaseMode() {
   mode_.reset();
 }
 
-bool GameScheduler::Step(double frameTime) {
-  Globals.FrameTime = frameTime;
+bool GameScheduler::Step(double frameTimeMs) {
+  Globals.FrameTime = frameTimeMs;
   const std::uint8_t state = Scheduler.GameState;
   if (state == StateCode::Quit) return false;
   try {

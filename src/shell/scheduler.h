@@ -26,9 +26,9 @@ class GameScheduler {
   GameScheduler(ModeFactory factory, std::function<void(const std::string&)> reportError);
   ~GameScheduler();
 
-  // FrameTime := frameTime, then one dispatch on GameState. Returns false
+  // FrameTime := frameTimeMs, then one dispatch on GameState. Returns false
   // when the window must close.
-  bool Step(double frameTime);
+  bool Step(double frameTimeMs);
 
   bool HasMode() const { return mode_ != nullptr; }
   // The family code (x0) of the mode alive now.

@@ -82,7 +82,7 @@ using namespace camera_detail;
 void ResetRaceCamera() {
   game_camera.IntroPhase = 0;
   game_camera.IntroTime = 0;
-  DrivingKeys.CameraMode = 13;
+  DrivingKeys.CameraMode = CameraModes::RaceIntro;
   game_camera.LastCarYaw = 0;
   game_camera.LookPitch = 0;
   game_camera.OrbitAngle = 0;
@@ -125,23 +125,23 @@ void UpdateCamera(TCarUnit& car, double stepMs) {
   if (!TV.MainCamera) return;
   const bool withCar = HasChassis(car);
   switch (DrivingKeys.CameraMode) {
-    case 0: if (withCar) BumperStep(car); break;
-    case 1: if (withCar) HoodStep(car); break;
-    case 2: if (withCar) ChaseStep(car, false, stepMs); break;
-    case 3: if (withCar) CockpitStep(car); break;
-    case 4: FreeStep(stepMs); break;
-    case 5: if (withCar) CockpitLookStep(car); break;
-    case 6: if (withCar) ObserverStep(car); break;
-    case 7:
-    case 9: if (withCar) CustomStep(car, false); break;
-    case 8: if (withCar) CustomStep(car, true); break;
-    case 10: FlyToStep(stepMs); break;
-    case 11:
-    case 15:
-    case 16: if (withCar) OrbitStep(car, DrivingKeys.CameraMode, false, stepMs); break;
-    case 12: if (withCar) ShowroomStep(car, false, stepMs); break;
-    case 13: if (withCar) IntroStep(car, stepMs); break;
-    case 14: if (withCar) ShowcaseStep(car, stepMs); break;
+    case CameraModes::Bumper: if (withCar) BumperStep(car); break;
+    case CameraModes::Hood: if (withCar) HoodStep(car); break;
+    case CameraModes::Chase: if (withCar) ChaseStep(car, false, stepMs); break;
+    case CameraModes::Cockpit: if (withCar) CockpitStep(car); break;
+    case CameraModes::Free: FreeStep(stepMs); break;
+    case CameraModes::CockpitLook: if (withCar) CockpitLookStep(car); break;
+    case CameraModes::Observer: if (withCar) ObserverStep(car); break;
+    case CameraModes::Custom1:
+    case CameraModes::Custom1Too: if (withCar) CustomStep(car, false); break;
+    case CameraModes::Custom2: if (withCar) CustomStep(car, true); break;
+    case CameraModes::FlyTo: FlyToStep(stepMs); break;
+    case CameraModes::GarageOrbit:
+    case CameraModes::ArenaOrbit:
+    case CameraModes::WideZoomOrbit: if (withCar) OrbitStep(car, DrivingKeys.CameraMode, false, stepMs); break;
+    case CameraModes::Showroom: if (withCar) ShowroomStep(car, false, stepMs); break;
+    case CameraModes::RaceIntro: if (withCar) IntroStep(car, stepMs); break;
+    case CameraModes::Showcase: if (withCar) ShowcaseStep(car, stepMs); break;
     default: break;  // an unknown mode leaves the view where it is
   }
   UpdateShake(car, stepMs);
