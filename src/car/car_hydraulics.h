@@ -26,12 +26,12 @@ std::array<int, 2> HydroSwitchKeys(int hydroSwitch);
 // without an input engine). Modes may set HydroSwitches themselves instead.
 void ReadHydraulicKeys(TCarUnit& car);
 
-// dt in milliseconds: presses engage free pumps and raise their corners'
+// dtMs: presses engage free pumps and raise their corners'
 // targets, releases free the pumps and drop the targets, and each corner
 // away from its target moves towards it (up at PumpRate, down at
 // kHydroDropRate per ms) and remounts its wheel. A car without pumps moves
 // nothing and plays nothing.
-void UpdateHydraulics(TCarUnit& car, double dt);
+void UpdateHydraulics(TCarUnit& car, double dtMs);
 
 // Pump 1..4: free again unless the switch that engaged it is still held.
 void ReleasePump(TCarUnit& car, int pump);

@@ -3,16 +3,17 @@
 // steering, gear changes), the drive-train (revs, torque, brakes, wheel
 // holds) and the tire grip that follows wheel speed. The driving modes run
 // UpdateControls and UpdateDrivetrain for every car after each fixed 1/120 s
-// physics step; both take dt in milliseconds. Nothing runs for a car whose
+// physics step (StepCars does); both take the step in milliseconds (dtMs).
+// Nothing runs for a car whose
 // Initialised flag is clear.
 class TCarUnit;
 
 // Player's car, each frame: the arrow keys, A and Z (gears), Space
 // (handbrake) and L (lights) from TV.Input.
 void ReadDrivingKeys(TCarUnit& car);
-void UpdateControls(TCarUnit& car, double dt);
-void UpdateDrivetrain(TCarUnit& car, double dt);
-void UpdateWheelGrip(TCarUnit& car, double dt);
+void UpdateControls(TCarUnit& car, double dtMs);
+void UpdateDrivetrain(TCarUnit& car, double dtMs);
+void UpdateWheelGrip(TCarUnit& car, double dtMs);
 
 // The ratio the drive-train uses in a gear: -1 is reverse, 0 (neutral)
 // holds the first-gear ratio but never drives.
