@@ -4,8 +4,7 @@
 // holds) and the tire grip that follows wheel speed. The driving modes run
 // UpdateControls and UpdateDrivetrain for every car after each fixed 1/120 s
 // physics step (StepCars does); both take the step in milliseconds (dtMs).
-// Nothing runs for a car whose
-// Initialised flag is clear.
+// Nothing runs for a car whose Initialised flag is clear.
 class TCarUnit;
 
 // Player's car, each frame: the arrow keys, A and Z (gears), Space
