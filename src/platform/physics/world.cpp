@@ -346,54 +346,6 @@ int World::CreateDynamicBody(const std::vector<Vec3>& points, float mass, BodySh
   return impl_->Bodies.back()->Id;
 }
 
-int World::CreateStaticMeshBody(const std::vector<Vec3>& vertices, const std::vector<std::uint32_t>& indices,
-                                bool optimise) {
-  auto rec = std::make_unique<BodyRecord>();
-  rec->Id = static_cast<int>(impl_->Bodies.size());
-  rec->Static = true;
-  rec->Materials = &impl_->Materials;
-  // Welding shares vertices between triangles, so the tree is smaller.
-  std::vector<int> remap(vertices.size());
-  std::vector<Vec3> kept;
-  if (optimise) {
-    std::map<std::tuple<long, long, long>, int> seen;
-    for (size_t i = 0; i < vertices.size(); ++i) {
-      auto key = std::make_tuple(std::lround(vertices[i].x * 1000.0), std::lround(vertices[i].y * 1000.0),
-                                 std::lround(vertices[i].z * 1000.0));
-      auto [it, added] = seen.emplace(key, static_cast<int>(kept.size()));
-      if (added) kept.push_back(vertices[i]);
-      remap[i] = it->second;
-    }
-  } else {
-    kept = vertices;
-    for (size_t i = 0; i < vertices.size(); ++i) remap[i] = static_cast<int>(i);
-  }
-  for (size_t t = 0; t + 2 < indices.size(); t += 3) {
-    if (indices[t] >= vertices.size() || indices[t + 1] >= vertices.size() || indices[t + 2] >= vertices.size())
-      throw GameError("physics: a static mesh has a triangle index past its vertices");
-    int a = remap[indices[t]], b = remap[indices[t + 1]], c = remap[indices[t + 2]];
-    if (a == b || b == c || a == c) continue;
-    Vec3 n = glm::cross(kept[b] - kept[a], kept[c] - kept[a]);
-    if (glm::dot(n, n) < 1e-12f) continue;
-    rec->MeshIndices.insert(rec->MeshIndices.end(), {a, b, c});
-  }
-  if (rec->MeshIndices.empty()) throw GameError("physics: a static mesh body needs at least one triangle");
-  for (const Vec3& v : kept) rec->MeshVertices.insert(rec->MeshVertices.end(), {v.x, v.y, v.z});
-  rec->MeshArrays = std::make_unique<btTriangleIndexVertexArray>(
-      static_cast<int>(rec->MeshIndices.size() / 3), rec->MeshIndices.data(), 3 * sizeof(int),
-      static_cast<int>(kept.size()), rec->MeshVertices.data(), 3 * sizeof(btScalar));
-  rec->Shape = std::make_unique<btBvhTriangleMeshShape>(rec->MeshArrays.get(), optimise, true);
-  rec->Motion = std::make_unique<btDefaultMotionState>();
-  btRigidBody::btRigidBodyConstructionInfo info(0, rec->Motion.get(), rec->Shape.get());
-  rec->Rigid = std::make_unique<btRigidBody>(info);
-  rec->Rigid->setUserPointer(rec.get());
-  rec->Rigid->setCollisionFlags(rec->Rigid->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK |
-                                btCollisionObject::CF_STATIC_OBJECT);
-  impl_->Dynamics.addRigidBody(rec->Rigid.get());
-  impl_->Bodies.push_back(std::move(rec));
-  return impl_->Bodies.back()->Id;
-}
-
 void World::DestroyBody(int body) {
   BodyRecord& rec = impl_->Body(body);
   if (rec.VehicleId >= 0) DestroyVehicle(rec.VehicleId);

@@ -22,6 +22,7 @@
 namespace physics {
 
 class Vehicle;
+class CachedTree;
 struct WorldImpl;
 
 class World {
@@ -68,6 +69,13 @@ class World {
   // index or zero area are dropped. Throws GameError when none remain.
   int CreateStaticMeshBody(const std::vector<Vec3>& vertices, const std::vector<std::uint32_t>& indices,
                            bool optimise);
+  // As CreateStaticMeshBody, with the cleaned triangles and their tree read
+  // from `cachePath` when that file was written by WriteStaticMeshCache
+  // (mesh_cache.h) for exactly these triangles and this optimise flag;
+  // otherwise built as above. A missing, stale or damaged file is no error:
+  // it only costs the time to build. fromCache tells which way it went.
+  int CreateStaticMeshBodyCached(const std::vector<Vec3>& vertices, const std::vector<std::uint32_t>& indices,
+                                 bool optimise, const std::string& cachePath, bool* fromCache = nullptr);
   void DestroyBody(int body);
   bool BodyExists(int body) const;
   int BodyCount() const;
@@ -140,6 +148,8 @@ class World {
 
  private:
   friend class Vehicle;
+  int AddStaticMesh(std::vector<float> meshVertices, std::vector<int> meshIndices, bool optimise,
+                    std::unique_ptr<CachedTree> tree);
   std::unique_ptr<WorldImpl> impl_;
 };
 

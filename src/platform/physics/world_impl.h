@@ -32,6 +32,9 @@ struct BodyRecord {
   std::vector<btScalar> MeshVertices;
   std::vector<int> MeshIndices;
   std::unique_ptr<btTriangleIndexVertexArray> MeshArrays;
+  // A collision tree read from a cache file; the shape refers to it
+  // without owning it.
+  std::unique_ptr<btOptimizedBvh> Tree;
   // Our own sleep rule (Bullet's waits a fixed two seconds).
   bool AutoSleep = true;
   float SleepLinear = 0.1f, SleepAngular = 0.1f;

@@ -1,0 +1,32 @@
+#pragma once
+// Physics bodies of a location: the static collision of a map mesh (with
+// its collision tree read from a cache file beside the model when one was
+// written for exactly these triangles, since building the tree of a large
+// track takes seconds) and the dynamic bodies of loose objects.
+#include <string>
+
+namespace gfx {
+class Mesh;
+}
+namespace physics {
+class World;
+}
+
+// The cache file of a slot model: the model's path + ".bvh".
+std::string SlotCollisionCachePath(const std::string& modelPath);
+
+// A static body from the mesh's triangles as placed in the world, with the
+// physics material "Terrain". Uses SlotCollisionCachePath(modelPath) when it
+// fits; a missing, stale or damaged cache only costs the time to build.
+int CreateSlotCollisionBody(physics::World& world, const gfx::Mesh& mesh, bool optimise,
+                            const std::string& modelPath);
+
+// Writes the cache CreateSlotCollisionBody would read for this mesh, placed
+// as it is, so tools can ship it beside the model. Throws GameError when the
+// file cannot be written.
+void WriteSlotCollisionCache(const gfx::Mesh& mesh, bool optimise, const std::string& modelPath);
+
+// A dynamic body from the mesh's points, at the mesh's place, with the
+// object's mass (kg) and bounding shape code, material "Terrain". Throws
+// GameError for a mass that is not above 0.
+int CreateObjectBody(physics::World& world, const gfx::Mesh& mesh, int mass, int bounding);

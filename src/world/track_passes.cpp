@@ -1,0 +1,170 @@
+// The render passes a location runs before the scene is drawn: the car
+// shadow map, the head-light rays on the road, the car's reflection cube and
+// the road reflection cube.
+#include <cmath>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "car/car_unit.h"
+#include "common/settings.h"
+#include "engine/render_resources.h"
+#include "platform/gfx/atmosphere.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/mesh.h"
+#include "platform/gfx/render_surface.h"
+#include "platform/gfx/scene.h"
+#include "platform/gfx/shader.h"
+#include "platform/gfx/texture_factory.h"
+#include "world/track_unit.h"
+
+namespace {
+
+// While a cube is drawn, every effect parameter that samples that same cube
+// reads "blacktex" instead: a surface cannot be read while it is written
+// (the picture would feed on itself). Put back when the pass ends.
+class CubeFeedbackGuard {
+ public:
+  CubeFeedbackGuard(gfx::Scene& scene, const gfx::RenderSurface& cube, int blackTexture) {
+    const int cubeTexture = cube.GetTexture();
+    for (gfx::Shader* shader : Shaders(scene)) {
+      for (const auto& [name, value] : shader->Params()) {
+        const auto* texture = std::get_if<gfx::TextureParam>(&value);
+        if (texture != nullptr && texture->Id == cubeTexture) swapped_.emplace_back(shader, name);
+      }
+    }
+    for (const auto& [shader, name] : swapped_) shader->SetEffectParamTexture(name, blackTexture);
+    cubeTexture_ = cubeTexture;
+  }
+  ~CubeFeedbackGuard() {
+    for (const auto& [shader, name] : swapped_) shader->SetEffectParamTexture(name, cubeTexture_);
+  }
+  CubeFeedbackGuard(const CubeFeedbackGuard&) = delete;
+  CubeFeedbackGuard& operator=(const CubeFeedbackGuard&) = delete;
+
+ private:
+  static std::vector<gfx::Shader*> Shaders(gfx::Scene& scene) {
+    std::vector<gfx::Shader*> out;
+    for (const char* name : {"reflection_Material", "BasicLight", "BasicNoLight", "chrome2_2d", "RoadShader",
+                             "Basic_LightMap_Emmisive", "Basic_LightMap"})
+      if (gfx::Shader* s = scene.GetShader(name)) out.push_back(s);
+    return out;
+  }
+  std::vector<std::pair<gfx::Shader*, std::string>> swapped_;
+  int cubeTexture_ = -1;
+};
+
+bool Present(const TCarUnit* car) { return car != nullptr && car->Initialised && car->ChassisMesh != nullptr; }
+
+gfx::Vec3 CarPosition(const TCarUnit& car) { return car.ChassisMesh->GetPosition(); }
+
+// The camera values both cube passes use: field of view, far and near plane.
+void SetCubeCamera(gfx::RenderSurface& cube) { cube.SetCubeCamera(90, 1000, 0.18f); }
+
+}  // namespace
+
+void TTrackUnit::RenderShadowMap(TCarUnit& a, TCarUnit* b, TCarUnit* c, TCarUnit* d, TCarUnit* e, bool shadowOnly) {
+  if (!Present(&a) || !Settings.carshadow) return;
+  gfx::RenderSurface* surface = RenderResources.ShadowSurface;
+  gfx::Camera* light = engine_.LightCamera;
+  if (surface == nullptr || light == nullptr || engine_.MainCamera == nullptr) return;
+
+  // The shadow map covers a square of about ShadowCamDist around its centre:
+  // two cars close together share it, otherwise it follows the view.
+  gfx::Vec3 centre = engine_.MainCamera->GetPosition();
+  if (Present(b)) {
+    const gfx::Vec3 pa = CarPosition(a), pb = CarPosition(*b);
+    const float dx = pa.x - pb.x, dz = pa.z - pb.z;
+    if (std::sqrt(dx * dx + dz * dz) < 0.5f * float(ShadowCamDist)) centre = (pa + pb) * 0.5f;
+  }
+  const float height = float(ShadowCamDist);
+  light->SetViewFrustum(height, 1025.0f, 10.0f);
+  light->SetPosition({centre.x, height, centre.z});
+  // Straight down, turned with car A so its shadow keeps its resolution.
+  light->SetRotation({90.0f, -a.ChassisMesh->GetRotation().y, 0.0f});
+
+  surface->StartRender(true, light);
+  for (TCarUnit* car : {&a, b, c, d, e})
+    if (car != nullptr) car->DrawCarShadow(shadowOnly);
+  RenderObjects();
+  surface->EndRender();
+
+  if (gfx::Shader* road = engine_.Scene->GetShader("RoadShader")) {
+    road->SetEffectParamTexture("shadowtexture", surface->GetTexture());
+    road->SetEffectParamMatrix("ShadowMatrix", light->GetViewProjection());
+  }
+}
+
+void TTrackUnit::UpdateLightRays(TCarUnit& a, TCarUnit* b) {
+  if (!Present(&a)) return;
+  gfx::Shader* road = engine_.Scene->GetShader("RoadShader");
+  gfx::Camera* light = engine_.LightCamera;
+  if (road == nullptr || light == nullptr) return;
+
+  const auto rays = [&](TCarUnit& car, const char* matrixName, const char* intensName) {
+    if (!car.LightsOn) {
+      road->SetEffectParamFloat(intensName, 0);
+      return;
+    }
+    const gfx::Vec3 p = car.ChassisMesh->LocalToWorld({0, 0, float(car.HeadlightRayDistance)});
+    const gfx::Vec3 rot = car.ChassisMesh->GetRotation();
+    light->SetPosition({p.x, 1024.0f, p.z});
+    light->SetRotation({90.0f + rot.x * 0.002f, 180.0f - rot.y, 0.0f});
+    // The view squeezed so that the light-ray texture spreads over the
+    // beam's length and width on the road.
+    gfx::Mat4 m = light->GetViewMatrix();
+    m[0][0] = 0.15f;
+    m[1][1] = 0.1f;
+    m[3][3] = 1.0f;
+    road->SetEffectParamMatrix(matrixName, light->GetProjectionMatrix() * m);
+    road->SetEffectParamFloat(intensName, float(LightRayIntens));
+  };
+  rays(a, "LightRayMatrix", "LightRayIntens");
+  if (Present(b)) rays(*b, "LightRayMatrix2", "LightRayIntens2");
+}
+
+void TTrackUnit::RenderCarCubeMap(TCarUnit& car) {
+  if (!Present(&car) || !Settings.carreflex) return;
+  gfx::RenderSurface* cube = RenderResources.CarCubeMap;
+  if (cube == nullptr) return;
+  // Every second frame: the reflection moves slowly against the car.
+  if (++CarCubeCounter < 2) return;
+  CarCubeCounter = 0;
+
+  cube->SetCubeCenter(CarPosition(car) + gfx::Vec3(0, 0.5f, 0));
+  SetCubeCamera(*cube);
+  CubeFeedbackGuard guard(*engine_.Scene, *cube, engine_.Textures->GetTexture("blacktex"));
+  for (int face = 0; face < 6; ++face) {
+    cube->StartCubeRender(face);
+    engine_.Atmosphere->Atmosphere_Render();
+    RenderSlots();
+    RenderFlares();
+    cube->EndCubeRender(face);
+  }
+}
+
+void TTrackUnit::RenderRoadReflection(TCarUnit* car1, TCarUnit* car2, bool extraDraw) {
+  if (!Settings.roadreflex) return;
+  gfx::RenderSurface* cube = RenderResources.RoadCubeMap;
+  if (cube == nullptr || engine_.MainCamera == nullptr) return;
+  if (++RoadReflectionCounter < 1) return;
+  RoadReflectionCounter = 0;
+
+  // The world seen from the camera mirrored in the ground plane y = 0.
+  const gfx::Vec3 eye = engine_.MainCamera->GetPosition();
+  cube->SetCubeCenter({eye.x, -eye.y, eye.z});
+  SetCubeCamera(*cube);
+  CubeFeedbackGuard guard(*engine_.Scene, *cube, engine_.Textures->GetTexture("blacktex"));
+  for (int face = 0; face < 6; ++face) {
+    cube->StartCubeRender(face);
+    RenderReflectedSlots();
+    for (TCarUnit* car : {car1, car2}) {
+      if (!ReflectOnRoad || !Present(car)) continue;
+      car->DrawCarWhole();
+      car->UpdateStopLights();
+      if (extraDraw) car->DrawSuspension();
+    }
+    cube->EndCubeRender(face);
+  }
+}
