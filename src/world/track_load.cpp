@@ -97,7 +97,9 @@ TTrackEngine TTrackEngine::FromTV() {
   e.LightCamera = TV.LightCamera;
   e.Physics = TV.Physics;
   e.Sound = SoundManager.get();
-  e.LoadingScreen = TV.Engine != nullptr ? &DrawLoadingScreen : nullptr;
+  // The loading screen draws through the 2D layer: without it (tools,
+  // tests) loading goes on without one.
+  e.LoadingScreen = TV.Engine && TV.Screen2D && TV.TextureFactory ? &DrawLoadingScreen : nullptr;
   return e;
 }
 

@@ -17,43 +17,10 @@
 #include "platform/gfx/scene.h"
 #include "platform/gfx/shader.h"
 #include "platform/gfx/texture_factory.h"
+#include "world/cube_feedback.h"
 #include "world/track_unit.h"
 
 namespace {
-
-// While a cube is drawn, every effect parameter that samples that same cube
-// reads "blacktex" instead: a surface cannot be read while it is written
-// (the picture would feed on itself). Put back when the pass ends.
-class CubeFeedbackGuard {
- public:
-  CubeFeedbackGuard(gfx::Scene& scene, const gfx::RenderSurface& cube, int blackTexture) {
-    const int cubeTexture = cube.GetTexture();
-    for (gfx::Shader* shader : Shaders(scene)) {
-      for (const auto& [name, value] : shader->Params()) {
-        const auto* texture = std::get_if<gfx::TextureParam>(&value);
-        if (texture != nullptr && texture->Id == cubeTexture) swapped_.emplace_back(shader, name);
-      }
-    }
-    for (const auto& [shader, name] : swapped_) shader->SetEffectParamTexture(name, blackTexture);
-    cubeTexture_ = cubeTexture;
-  }
-  ~CubeFeedbackGuard() {
-    for (const auto& [shader, name] : swapped_) shader->SetEffectParamTexture(name, cubeTexture_);
-  }
-  CubeFeedbackGuard(const CubeFeedbackGuard&) = delete;
-  CubeFeedbackGuard& operator=(const CubeFeedbackGuard&) = delete;
-
- private:
-  static std::vector<gfx::Shader*> Shaders(gfx::Scene& scene) {
-    std::vector<gfx::Shader*> out;
-    for (const char* name : {"reflection_Material", "BasicLight", "BasicNoLight", "chrome2_2d", "RoadShader",
-                             "Basic_LightMap_Emmisive", "Basic_LightMap"})
-      if (gfx::Shader* s = scene.GetShader(name)) out.push_back(s);
-    return out;
-  }
-  std::vector<std::pair<gfx::Shader*, std::string>> swapped_;
-  int cubeTexture_ = -1;
-};
 
 bool Present(const TCarUnit* car) { return car != nullptr && car->Initialised && car->ChassisMesh != nullptr; }
 
