@@ -13,32 +13,24 @@
 
 #include "car/car_physics.h"
 #include "common/engine_objects.h"
+#include "common/engine_owner.h"
 #include "common/settings.h"
 #include "dds_writer.h"
 #include "glb_writer.h"
 #include "mesh.h"
-#include "platform/gfx/atmosphere.h"
-#include "platform/gfx/camera.h"
-#include "platform/gfx/engine.h"
-#include "platform/gfx/material_factory.h"
-#include "platform/gfx/particle_system.h"
+#include "platform/gfx/mesh.h"
 #include "platform/gfx/scene.h"
-#include "platform/gfx/texture_factory.h"
 #include "platform/os/paths.h"
-#include "platform/physics/world.h"
 #include "world/track_collision.h"
 #include "world/track_unit.h"
 
 namespace {
 
-// What a mode's LoadMap reaches through TV.
+// What a mode's LoadMap reaches through TV, made by the engine owner as
+// start-up makes it (headless).
 struct HeadlessEngine {
-  std::unique_ptr<gfx::Engine> engine;
-  std::unique_ptr<gfx::TextureFactory> textures;
-  std::unique_ptr<gfx::MaterialFactory> materials;
-  std::unique_ptr<gfx::Scene> scene;
-  std::unique_ptr<gfx::Atmosphere> atmosphere;
-  std::unique_ptr<physics::World> world;
+  TEngineOwner owner;
+  gfx::Scene* scene = nullptr;
 
   explicit HeadlessEngine(const std::string& programDir) {
     os::SetProgramDir(programDir);
@@ -48,28 +40,14 @@ struct HeadlessEngine {
     d.Headless = true;
     d.Width = 640;
     d.Height = 480;
-    engine = std::make_unique<gfx::Engine>(d);
-    engine->InitWindowed(nullptr);
-    textures = std::make_unique<gfx::TextureFactory>(*engine);
-    materials = std::make_unique<gfx::MaterialFactory>(*engine);
-    scene = std::make_unique<gfx::Scene>(*engine);
-    atmosphere = std::make_unique<gfx::Atmosphere>(*engine);
-    world = std::make_unique<physics::World>();
-    SetUpPhysicsWorld(*world);
-    TV = {};
-    TV.Engine = engine.get();
-    TV.TextureFactory = textures.get();
-    TV.MaterialFactory = materials.get();
-    TV.Scene = scene.get();
-    TV.Atmosphere = atmosphere.get();
-    TV.Physics = world.get();
-    TV.MainCamera = scene->CreateCamera("MainCamera");
-    TV.LightCamera = scene->CreateCamera("LightCamera");
-    TV.PartSystem = scene->CreateParticleSystem("PartSystem");
-  }
-  ~HeadlessEngine() {
-    TV = {};
-    PhysicsMaterials = {};
+    owner.CreateEngine(d).InitWindowed(nullptr);
+    owner.CreateSceneAndCameras();
+    owner.CreateTextureFactory();
+    owner.CreateMaterialFactory();
+    InitPhysics(owner.CreatePhysicsWorld());
+    owner.AddRelease(CleanUpPhysics);
+    owner.CreateParticleSystem();
+    scene = TV.Scene;
   }
 };
 

@@ -97,9 +97,7 @@ TTrackEngine TTrackEngine::FromTV() {
   e.LightCamera = TV.LightCamera;
   e.Physics = TV.Physics;
   e.Sound = SoundManager.get();
-  // The loading screen draws through the 2D layer: without it (tools,
-  // tests) loading goes on without one.
-  e.LoadingScreen = TV.Engine && TV.Screen2D && TV.TextureFactory ? &DrawLoadingScreen : nullptr;
+  e.LoadingScreen = &RefreshLoadingScreen;
   return e;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A headless engine with what a location is loaded into (scene, textures,
-// atmosphere, particles, the two cameras, a physics world), the shaders
+// The rig's headless engine with what a location is loaded into (scene,
+// textures, atmosphere, particles, the two cameras, a physics world), the shaders
 // and surfaces the track passes use (empty effects: their parameters are
 // all the tests read), and a throw-away program folder in which each test
 // writes the location it is about.
@@ -32,6 +32,7 @@
 #include "platform/gfx/texture_factory.h"
 #include "platform/os/paths.h"
 #include "platform/physics/world.h"
+#include "rig/engine_rig.h"
 #include "world/camera_unit.h"
 #include "world/track_unit.h"
 
@@ -43,42 +44,27 @@ class TrackRig : public ::testing::Test {
            ("halvex_track_" + std::string(info->test_suite_name()) + "_" + info->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    os::SetProgramDir(dir_.string() + "/");
-    os::ClearPathCache();
-    Settings = TGameSettings{};
-    game_camera = TGameCamera{};
-    SeedRandom(7);
 
-    gfx::EngineDesc d;
-    d.Headless = true;
-    d.Width = 640;
-    d.Height = 480;
-    engine = std::make_unique<gfx::Engine>(d);
-    engine->InitWindowed(nullptr);
-    textures = std::make_unique<gfx::TextureFactory>(*engine);
-    materials = std::make_unique<gfx::MaterialFactory>(*engine);
-    scene = std::make_unique<gfx::Scene>(*engine);
-    atmosphere = std::make_unique<gfx::Atmosphere>(*engine);
-    world = std::make_unique<physics::World>();
-    SetUpPhysicsWorld(*world);
-    TV = {};
-    TV.Engine = engine.get();
-    TV.TextureFactory = textures.get();
-    TV.MaterialFactory = materials.get();
-    TV.Scene = scene.get();
-    TV.Atmosphere = atmosphere.get();
-    TV.Physics = world.get();
-    TV.MainCamera = scene->CreateCamera("MainCamera");
-    TV.MainCamera->SetViewFrustum(70, 3000, 0.18f);
-    TV.LightCamera = scene->CreateCamera("LightCamera");
-    TV.LightCamera->SetViewFrustum(64, 2048, 10);
-    TV.PartSystem = scene->CreateParticleSystem("PartSystem");
+    rig::RigDesc desc;
+    desc.ProgramDir = dir_.string() + "/";
+    desc.Width = 640;
+    desc.Height = 480;
+    desc.Scene = true;
+    desc.Materials = true;
+    desc.Physics = true;
+    rig_ = std::make_unique<rig::EngineRig>(desc);
+    engine = TV.Engine;
+    textures = TV.TextureFactory;
+    materials = TV.MaterialFactory;
+    scene = TV.Scene;
+    atmosphere = TV.Atmosphere;
+    world = TV.Physics;
+    SeedRandom(7);
     // Looking at the origin from above and behind, so fixture meshes there
     // are in view.
     TV.MainCamera->SetPosition({0, 30, -60});
     TV.MainCamera->SetLookAt({0, 0, 0});
 
-    RenderResources = {};
     for (const char* name : {"reflection_Material", "BasicLight", "BasicNoLight", "chrome2_2d", "RoadShader", "bloom",
                              "radial blur", "Basic_LightMap_Emmisive", "Basic_LightMap"})
       scene->CreateShader(name);
@@ -99,15 +85,7 @@ class TrackRig : public ::testing::Test {
 
   void TearDown() override {
     cars_.clear();
-    TV = {};
-    RenderResources = {};
-    PhysicsMaterials = {};
-    world.reset();
-    atmosphere.reset();
-    scene.reset();
-    materials.reset();
-    textures.reset();
-    engine.reset();
+    rig_.reset();
     std::filesystem::remove_all(dir_);
     os::ClearPathCache();
   }
@@ -170,13 +148,14 @@ class TrackRig : public ::testing::Test {
   gfx::DrawRecord& Record() { return engine->Record(); }
 
   std::filesystem::path dir_;
-  std::unique_ptr<gfx::Engine> engine;
-  std::unique_ptr<gfx::TextureFactory> textures;
-  std::unique_ptr<gfx::MaterialFactory> materials;
-  std::unique_ptr<gfx::Scene> scene;
-  std::unique_ptr<gfx::Atmosphere> atmosphere;
-  std::unique_ptr<physics::World> world;
+  gfx::Engine* engine = nullptr;
+  gfx::TextureFactory* textures = nullptr;
+  gfx::MaterialFactory* materials = nullptr;
+  gfx::Scene* scene = nullptr;
+  gfx::Atmosphere* atmosphere = nullptr;
+  physics::World* world = nullptr;
 
  private:
+  std::unique_ptr<rig::EngineRig> rig_;
   std::vector<std::unique_ptr<TCarUnit>> cars_;
 };
