@@ -18,10 +18,8 @@
 #include "dds_writer.h"
 #include "glb_writer.h"
 #include "mesh.h"
-#include "platform/gfx/mesh.h"
 #include "platform/gfx/scene.h"
 #include "platform/os/paths.h"
-#include "world/track_collision.h"
 #include "world/track_unit.h"
 
 namespace {
@@ -30,7 +28,6 @@ namespace {
 // start-up makes it (headless).
 struct HeadlessEngine {
   TEngineOwner owner;
-  gfx::Scene* scene = nullptr;
 
   explicit HeadlessEngine(const std::string& programDir) {
     os::SetProgramDir(programDir);
@@ -47,7 +44,6 @@ struct HeadlessEngine {
     InitPhysics(owner.CreatePhysicsWorld());
     owner.AddRelease(CleanUpPhysics);
     owner.CreateParticleSystem();
-    scene = TV.Scene;
   }
 };
 
@@ -88,11 +84,11 @@ std::filesystem::path GeneratedLocation(bool withCache) {
     }
   assetgen::WriteGlb(model, (dir / "Models/ground/ground.tvm").string());
   if (withCache) {
-    // The cache is written from the mesh as the game places it.
+    // Written by a load that prepares the mesh as the game does.
     HeadlessEngine e(dir.string() + "/");
-    gfx::Mesh* mesh = e.scene->CreateMeshBuilder("Ground");
-    mesh->LoadTVM((dir / "Models/ground/ground.tvm").string());
-    WriteSlotCollisionCache(*mesh, true, (dir / "Models/ground/ground.tvm").string());
+    TTrackEngine writer = TTrackEngine::FromTV();
+    writer.WriteCollisionCaches = true;
+    TTrackUnit::LoadMap("ground", -1, writer);
   }
   return dir;
 }

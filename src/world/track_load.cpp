@@ -278,6 +278,7 @@ void TTrackUnit::CreateSlotMeshes() {
     } else if (s.Fx == 2 || s.Fx == 3) {
       s.Mesh->SetTextureMod({0, 0}, {1, 1});
     }
+    if (s.Collision && engine_.WriteCollisionCaches) WriteSlotCollisionCache(*s.Mesh, s.CollisionOptimize, modelPath);
     if (s.Collision && engine_.Physics) {
       s.BodyId = CreateSlotCollisionBody(*engine_.Physics, *s.Mesh, s.CollisionOptimize, modelPath);
       if (Settings.debug) engine_.Physics->SetBodyDebugColour(s.BodyId, {1, 0, 0});

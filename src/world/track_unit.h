@@ -82,6 +82,10 @@ struct TTrackEngine {
   physics::World* Physics = nullptr;     // no collision bodies without
   TVantorSoundSystem* Sound = nullptr;   // no ambient sound without
   void (*LoadingScreen)() = nullptr;     // one frame between the load steps
+  // Tools: write each collision slot's cache (track_collision.h) beside its
+  // model from the mesh exactly as the load prepared it, so later loads
+  // skip building the tree.
+  bool WriteCollisionCaches = false;
   static TTrackEngine FromTV();
 };
 

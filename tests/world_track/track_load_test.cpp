@@ -49,6 +49,31 @@ TEST_F(TrackLoadTest, AHiddenSlotCollidesButIsNotDrawn) {
   EXPECT_EQ(Record().MeshDraws, 0);
 }
 
+TEST_F(TrackLoadTest, ALoadCanWriteTheCollisionCachesTheNextLoadReads) {
+  WriteLocation("cached");
+  WriteModel("models/cached/road.tvm", 20, 0, 2);
+  Write("Models/cached/track.ini",
+        "[track]\npos.x=3\n[slot0]\nmodel=road.tvm\ncollision=1\ncollisionoptimize=1\ncompact=1\n"
+        "[slot1]\nmodel=road.tvm\n");
+  const auto cache = dir_ / "models/cached/road.tvm.bvh";
+  {
+    TTrackEngine tool = TTrackEngine::FromTV();
+    tool.WriteCollisionCaches = true;
+    TTrackUnit::LoadMap("cached", -1, tool);
+  }
+  ASSERT_TRUE(std::filesystem::exists(cache));
+  const auto written = std::filesystem::last_write_time(cache);
+
+  // What the game builds from the cached tree collides where the mesh is.
+  auto track = Load("cached");
+  physics::RayHit hit;
+  ASSERT_TRUE(world->CastSegment({12, 5, 0}, {12, -5, 0}, &hit));
+  EXPECT_EQ(hit.Body, track->Slots[0].BodyId);
+  EXPECT_NEAR(hit.Point.y, 1, 1e-4);  // the upper of the two groups
+  EXPECT_FALSE(world->CastSegment({-8, 5, 0}, {-8, -5, 0}));  // moved by pos.x
+  EXPECT_EQ(std::filesystem::last_write_time(cache), written);  // the game only reads it
+}
+
 TEST_F(TrackLoadTest, SlotShaderCodesSetMaterialAndEffect) {
   WriteLocation("look");
   WriteModel("models/look/a.tvm");
