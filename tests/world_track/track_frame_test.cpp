@@ -33,6 +33,7 @@ TEST_F(TrackFrameTest, BlinkingSlotsSwapTheirGlowOnceASecondOnlyWhileVisible) {
   EXPECT_NE(shown.GetTextureEx(3, 0), lit);
   track->AnimateSlotEffects(0.6);  // past one second
   EXPECT_EQ(shown.GetTextureEx(3, 0), lit);
+  EXPECT_EQ(hidden.GetTextureEx(3, 0), own);
   EXPECT_EQ(track->BlinkTimer, 0);
   for (int i = 0; i < 3; ++i) track->AnimateSlotEffects(0.6);
   EXPECT_EQ(shown.GetTextureEx(3, 0), track->SavedEmissiveTexture);
