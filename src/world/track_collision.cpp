@@ -5,6 +5,7 @@
 #include "car/car_physics.h"
 #include "platform/gfx/mesh.h"
 #include "platform/os/game_error.h"
+#include "platform/os/log.h"
 #include "platform/os/paths.h"
 #include "platform/physics/mesh_cache.h"
 #include "platform/physics/world.h"
@@ -29,7 +30,13 @@ int CreateSlotCollisionBody(physics::World& world, const gfx::Mesh& mesh, bool o
   std::vector<physics::Vec3> vertices;
   std::vector<std::uint32_t> indices;
   WorldTriangles(mesh, vertices, indices);
-  const int body = world.CreateStaticMeshBodyCached(vertices, indices, optimise, SlotCollisionCachePath(modelPath));
+  const std::string cache = SlotCollisionCachePath(modelPath);
+  bool fromCache = false;
+  const int body = world.CreateStaticMeshBodyCached(vertices, indices, optimise, cache, &fromCache);
+  // A cache that is there but no longer fits (the model or its placement
+  // changed since it was written) is worth rewriting.
+  if (!fromCache && os::FileExists(cache))
+    os::LogLine("TTrackUnit.LoadMap : " + cache + " does not fit its mesh; the collision tree was built");
   world.SetBodyMaterial(body, PhysicsMaterials.Terrain >= 0 ? PhysicsMaterials.Terrain : 0);
   return body;
 }

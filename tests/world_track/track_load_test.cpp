@@ -348,13 +348,23 @@ TEST_F(TrackLoadTest, BrokenLocationsNameTheFileAndLeaveNothingBehind) {
   }
 }
 
-TEST_F(TrackLoadTest, AMissingFlareIniFailsTheLoad) {
-  WriteTexture("Models/dark/sky/sky.dds");
-  try {
-    Load("dark");
-    FAIL() << "loaded";
-  } catch (const GameError& e) {
-    EXPECT_THAT(e.what(), HasSubstr("Models/dark/flare.ini"));
+TEST_F(TrackLoadTest, AMissingRequiredFileFailsTheLoad) {
+  const struct {
+    const char* name;
+    const char* write;  // the one required file written
+    const char* missing;
+  } cases[] = {{"noflare", "Models/noflare/sky/sky.dds", "Models/noflare/flare.ini"},
+               {"nosky", "Models/nosky/flare.ini", "sky.dds"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.write).ends_with(".dds")) WriteTexture(c.write);
+    else Write(c.write, "");
+    try {
+      Load(c.name);
+      ADD_FAILURE() << "loaded";
+    } catch (const GameError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(c.missing));
+    }
   }
 }
 
