@@ -135,6 +135,10 @@ void TSound::Unload() {
 }
 
 int TSound::PlaySound3D(const TSoundVector& position, const TSoundVector& velocity, bool loop) {
+  // The new start replaces the channel this sound knows of; a paused one
+  // would never finish and never be reached again.
+  if (Channel > 0 && Device.Library().ChannelStatus(Channel) == audio::kChannelPaused)
+    Device.Library().StopChannel(Channel);
   Position = position;
   Velocity = velocity;
   Loop = loop;
@@ -199,3 +203,7 @@ void TSound::Stop() {
 }
 
 void TSound::Pause() { Device.Library().PauseSample(Sample); }
+
+void TSound::Resume() {
+  if (Channel > 0) Device.Library().ResumeChannel(Channel);
+}

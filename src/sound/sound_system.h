@@ -51,6 +51,8 @@ class TSound {
   void Stop();
   // Silences the sound while it stays loaded.
   void Pause();
+  // Goes on with the paused channel of the last start.
+  void Resume();
 
   TSoundSystem& Device;
   int Sample = 0;

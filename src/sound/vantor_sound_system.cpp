@@ -214,8 +214,21 @@ void TVantorSoundSystem::PlayIfStopped(const std::string& name, int group, int p
     SoundLog("no sfx!!! " + name);
     return;
   }
-  if (sound->PlayedThisFrame || ChannelPlaying(*sound)) return;
-  if (percent != 100) sound->Volume = std::max(0, ScaledVolume(sound->ListVolume, percent));
+  if (sound->PlayedThisFrame) return;
+  const int status = device_->Library().ChannelStatus(sound->Channel);
+  if (status == audio::kChannelPlaying) return;
+  const int volume = percent != 100 ? std::max(0, ScaledVolume(sound->ListVolume, percent))
+                                    : sound->Volume;
+  if (status == audio::kChannelPaused) {
+    // A paused sound goes on in its own channel: a new start would leave the
+    // paused one holding a voice for good, and a sound paused and played
+    // often (the skid) would in the end take the voices of the engine.
+    sound->SetVolume(volume);
+    sound->Resume();
+    sound->PlayedThisFrame = true;
+    return;
+  }
+  sound->Volume = volume;
   Start(*sound, name, group);
 }
 

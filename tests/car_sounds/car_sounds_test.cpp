@@ -134,6 +134,33 @@ TEST_F(CarSounds, SkidPlaysOnlyWhenTheCarSlidesSidewaysHard) {
   EXPECT_EQ(Sound("skid.ogg", 0)->Frequency, 22500);
 }
 
+TEST_F(CarSounds, ALongDriveOfSkidsKeepsTheEngineHeard) {
+  TCarUnit& car = Car(0);
+  StartCarSounds(car);
+  StartCarSounds(car);
+  auto& library = SoundManager->Device().Library();
+  car.Speed = 50;
+  car.SideSpeed = 3;
+  Frame(car);  // the idle layer joins on the second frame
+  SoundManager->UpdateSounds(16);
+  const int channels = library.ChannelCount();
+  const int skidChannel = Sound("skid.ogg", 0)->Channel;
+  // Far more slides than the library has voices.
+  for (int slide = 0; slide < 300; ++slide) {
+    car.SideSpeed = 0;  // grips again: the skid pauses
+    UpdateCarSounds(car);
+    SoundManager->UpdateSounds(16);
+    car.SideSpeed = 3;  // slides again
+    UpdateCarSounds(car);
+    SoundManager->UpdateSounds(16);
+  }
+  EXPECT_TRUE(Playing("skid.ogg", 0));
+  EXPECT_EQ(Sound("skid.ogg", 0)->Channel, skidChannel) << "the paused skid goes on in its channel";
+  EXPECT_EQ(library.ChannelCount(), channels);
+  for (const char* n : {"v8_0.ogg", "v8_1.ogg", "ex2.ogg", "ex2_i.ogg", "road.ogg"})
+    EXPECT_TRUE(Playing(n, 0)) << n;
+}
+
 TEST_F(CarSounds, AnEngineWithoutForcedIntakeLeavesTheWhineAlone) {
   TCarUnit& car = Car(0);
   SoundManager->SetSoundVolume("turbo_sss.ogg", 37, 0);

@@ -351,6 +351,30 @@ TEST_F(SoundTest, PauseSilencesWhileLoaded) {
   EXPECT_NE(manager->Find("loop", 0), nullptr);
 }
 
+TEST_F(SoundTest, APausedSoundGoesOnInItsOwnChannel) {
+  Sfx("loop.wav", 1.0);
+  MakeManager();
+  manager->LoadSound("loop.wav", 100, 0, false, false, true);
+  auto& library = manager->Device().Library();
+  manager->PlayIfStopped("loop", 0, 100);
+  const int channel = manager->Find("loop", 0)->Channel;
+
+  manager->UpdateSounds(16);
+  manager->PauseSound("loop", 0);
+  manager->PlayIfStopped("loop", 0, 50);
+  EXPECT_TRUE(manager->IsPlaying("loop", 0));
+  EXPECT_EQ(manager->Find("loop", 0)->Channel, channel);
+  EXPECT_EQ(manager->Find("loop", 0)->Volume, 50);
+  EXPECT_EQ(library.ChannelCount(), 1);
+
+  // A plain start of a paused sound replaces its channel rather than adding one.
+  manager->UpdateSounds(16);
+  manager->PauseSound("loop", 0);
+  manager->PlaySound("loop", 0);
+  EXPECT_TRUE(manager->IsPlaying("loop", 0));
+  EXPECT_EQ(library.ChannelCount(), 1);
+}
+
 TEST_F(SoundTest, PositionalSoundsFollowTheirPositionAndTheListener) {
   Sfx("car.wav", 1.0);
   MakeManager();

@@ -578,6 +578,8 @@ int Device::PlayingChannels() {
   return n;
 }
 
+int Device::ChannelCount() const { return static_cast<int>(impl_->Channels.size()); }
+
 int Device::SetListener(const Vec3& position, const Vec3& front, const Vec3& top,
                         const Vec3& velocity) {
   Impl& d = *impl_;

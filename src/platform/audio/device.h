@@ -66,6 +66,8 @@ class Device {
   // Channels currently playing (not paused, not finished; a stream that ran
   // dry during a long frame counts, as it goes on with the next refill).
   int PlayingChannels();
+  // Channels holding a voice: playing or paused.
+  int ChannelCount() const;
 
   // --- Listener ------------------------------------------------------------
   // front and top need not be unit length; a zero front (or a top parallel
