@@ -40,11 +40,15 @@ void TickEventClock(TEventClock& clock, double step) {
     ms -= 999;
     s += 1;
   }
+  bool borrowed = false;
   while (ms < 0) {
     ms += 999;
     s -= 1;
+    borrowed = true;
   }
-  if (step < 0 && ms <= 0) ms = 999;
+  // A borrow that lands exactly on 0 shows the top of the second it took;
+  // milliseconds that simply ran down to 0 have taken no second and stay.
+  if (step < 0 && borrowed && ms <= 0) ms = 999;
   bool stopped = false;
   while (s < 0) {
     s += 60;

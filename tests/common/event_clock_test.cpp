@@ -61,9 +61,43 @@ TEST(EventClockTest, CountdownStopsAtZero) {
   TickEventClock(clock, -0.02);
   EXPECT_TRUE(EventClockAtZero(clock));
 
-  SetEventClock(clock, 1, 0, 5);
-  TickEventClock(clock, -0.01);  // borrows a second and a minute
-  EXPECT_EQ(FormatEventClock(clock), "00:59.994");
+}
+
+TEST(EventClockTest, CountdownBorrowsOnlyTheSecondsItTakes) {
+  struct Case {
+    float m, s, ms;
+    double step;
+    const char* text;
+  } cases[] = {
+      {1, 0, 5, -0.01, "00:59.994"},   // borrows a second and a minute
+      {0, 3, 500, -0.25, "00:03.250"},
+      {0, 1, 10, -0.01, "00:01.000"},  // runs down to 0 without a borrow
+      {0, 1, 0, -0.01, "00:00.989"},
+      {0, 5, 1, -1.0, "00:04.999"},    // a borrow that lands on 0
+      {2, 0, 0, -0.5, "01:59.499"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TEventClock clock;
+    ClearEventClock(clock);
+    StartEventClock(clock);
+    SetEventClock(clock, c.m, c.s, c.ms);
+    TickEventClock(clock, c.step);
+    EXPECT_EQ(FormatEventClock(clock), c.text);
+  }
+  // A countdown read every frame never goes up.
+  TEventClock clock;
+  ClearEventClock(clock);
+  StartEventClock(clock);
+  SetEventClock(clock, 0, 2, 40);
+  double last = 2.040;
+  for (int frame = 0; frame < 300 && !EventClockAtZero(clock); ++frame) {
+    TickEventClock(clock, -0.01);
+    const double now = clock.Minutes * 60 + clock.Seconds + clock.Milliseconds / 1000.0;
+    ASSERT_LE(now, last) << FormatEventClock(clock);
+    last = now;
+  }
+  EXPECT_TRUE(EventClockAtZero(clock));
 }
 
 TEST(EventClockTest, SplitKeepsTheFirstCapture) {
