@@ -47,6 +47,39 @@ TEST_F(KeyHandler, TypingGoesToTheNameFieldWithAKeyClick) {
   EXPECT_EQ(sounds, (std::vector<std::string>{"key.ogg", "key.ogg"}));
 }
 
+TEST_F(KeyHandler, DigitsAndLettersTypeOnUsAndFrenchLayouts) {
+  // What each layout puts unshifted on a key (SDL key codes: the character).
+  struct Key {
+    int dik, us, french;
+  };
+  const Key keys[] = {
+      {app::Dik::Q, 'q', 'a'},        {app::Dik::D1, '1', '&'},       {app::Dik::D2, '2', 0xE9},
+      {app::Dik::D7, '7', 0xE8},      {app::Dik::D9, '9', 0xE7},      {app::Dik::D0, '0', 0xE0},
+      {app::Dik::Semicolon, ';', 'm'}, {app::Dik::M, 'm', ','},       {app::Dik::W, 'w', 'z'},
+      {app::Dik::Minus, '-', ')'},    {app::Dik::Back, '\b', '\b'},
+  };
+  struct Layout {
+    const char* name;
+    int Key::*symbol;
+    const char* typed;
+  } layouts[] = {{"US", &Key::us, "Q12790MW"}, {"French", &Key::french, "A12790MZ"}};
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    Globals.ProfileNameText.clear();
+    // Backspace last: the whole name is typed first, then one character goes.
+    for (const Key& key : keys) {
+      app::KeyEvent k;
+      k.Key = key.dik;
+      k.VirtualKey = app::VirtualKeyFromSymbol(key.dik, key.*layout.symbol);
+      if (key.dik == app::Dik::Back) {
+        EXPECT_EQ(Globals.ProfileNameText, layout.typed);
+      }
+      form.FormKeyDown(k);
+    }
+    EXPECT_EQ(Globals.ProfileNameText, std::string(layout.typed).substr(0, 7));
+  }
+}
+
 TEST_F(KeyHandler, NothingIsTypedWhileTheNameFieldIsInactive) {
   Globals.TextEntryActive = false;
   Press('K');

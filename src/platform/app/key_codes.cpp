@@ -176,4 +176,14 @@ int VirtualKeyFromDik(int dik) {
   }
 }
 
+int VirtualKeyFromSymbol(int dik, int symbol) {
+  if (symbol >= 'a' && symbol <= 'z') return symbol - 'a' + 'A';
+  if (symbol >= '0' && symbol <= '9') return symbol;
+  const int vk = VirtualKeyFromDik(dik);
+  const bool digitRow = dik >= Dik::D1 && dik <= Dik::D0;
+  // A US letter position the layout gave a non-letter is no letter key.
+  if (!digitRow && vk >= 'A' && vk <= 'Z') return 0;
+  return vk;
+}
+
 }  // namespace app

@@ -42,5 +42,11 @@ int ScancodeFromDik(int dik);
 // where there is no keyboard layout to ask): letters 'A'..'Z', digits, the
 // Vk codes above, 0 for the rest.
 int VirtualKeyFromDik(int dik);
+// The virtual key code of a key pressed in the current layout: `dik` is its
+// key number, `symbol` what the layout puts on it unshifted (an SDL key code:
+// the character for printable keys). A letter symbol gives that letter; the
+// top-row positions give their digit unless the layout has a letter there
+// (on AZERTY the digits are shifted, the unshifted symbols punctuation).
+int VirtualKeyFromSymbol(int dik, int symbol);
 
 }  // namespace app

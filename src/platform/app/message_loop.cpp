@@ -20,17 +20,7 @@ std::vector<EventListener*>& Listeners() {
 KeyEvent MakeKeyEvent(const SDL_KeyboardEvent& k) {
   KeyEvent e;
   e.Key = DikFromScancode(k.keysym.scancode);
-  SDL_Keycode sym = k.keysym.sym;
-  if (sym >= 'a' && sym <= 'z') {
-    e.VirtualKey = static_cast<int>(sym - 'a' + 'A');
-  } else if (sym >= '0' && sym <= '9') {
-    e.VirtualKey = static_cast<int>(sym);
-  } else {
-    e.VirtualKey = VirtualKeyFromDik(e.Key);
-    // A layout's letter on a digit or punctuation position is not a letter key.
-    if ((e.VirtualKey >= 'A' && e.VirtualKey <= 'Z') || (e.VirtualKey >= '0' && e.VirtualKey <= '9'))
-      e.VirtualKey = 0;
-  }
+  e.VirtualKey = VirtualKeyFromSymbol(e.Key, static_cast<int>(k.keysym.sym));
   e.Shift = (k.keysym.mod & KMOD_SHIFT) != 0;
   e.Control = (k.keysym.mod & KMOD_CTRL) != 0;
   e.Alt = (k.keysym.mod & KMOD_ALT) != 0;
