@@ -102,9 +102,17 @@ void LoadProfile() {
   } catch (const GameError& error) {
     throw GameError("save file of profile " + name + " cannot be read: " + error.what());
   }
-  if (bytes.size() != save_layout::kFileSize) {
+  if (bytes.size() < save_layout::kFileSize) {
     throw GameError("save file of profile " + name + " is damaged: " + std::to_string(bytes.size()) +
                     " bytes, expected " + std::to_string(save_layout::kFileSize));
+  }
+  if (bytes.size() > save_layout::kFileSize) {
+    // The record is whole; whatever was appended (a copy tool, another
+    // version's extra data) is left out and goes with the next save.
+    os::LogLine("load profile : save file of profile " + name + " has " +
+                std::to_string(bytes.size() - save_layout::kFileSize) +
+                " bytes after its record; they are ignored");
+    bytes.resize(save_layout::kFileSize);
   }
 
   // Parsed aside and taken over only when complete, so a failure can never

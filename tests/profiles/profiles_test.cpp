@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/game_error.h"
+#include "platform/os/log.h"
 #include "profiles/profile_fixture.h"
 
 namespace {
@@ -103,9 +104,8 @@ TEST_F(ProfileTest, DamagedProfileInAListGetsAnEmptyDateAndKeepsTheRecordSafe) {
   EXPECT_EQ(Profile.Money, 100);
 }
 
-TEST_F(ProfileTest, WrongSizedSaveFileIsAClearErrorAndMemoryIsUnchanged) {
-  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{706995}, std::size_t{706997},
-                           std::size_t{2 * 706996}}) {
+TEST_F(ProfileTest, ShortSaveFileIsAClearErrorAndMemoryIsUnchanged) {
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{706995}}) {
     SCOPED_TRACE(size);
     WriteBytes(SaveFile("bob"), std::vector<std::uint8_t>(size, 0x5A));
     Profile = TSaveGame();
@@ -120,6 +120,31 @@ TEST_F(ProfileTest, WrongSizedSaveFileIsAClearErrorAndMemoryIsUnchanged) {
     EXPECT_EQ(SerializeSaveGame(Profile), before);
     EXPECT_EQ(ReadBytes(SaveFile("bob")).size(), size) << "the damaged file is not replaced";
   }
+}
+
+TEST_F(ProfileTest, LongerSaveFileLoadsItsRecordAndLogsTheRest) {
+  const std::filesystem::path log = root_ / "debugfile.txt";
+  os::OpenLog(log.string());
+  os::SetLogEnabled(true);
+  for (std::size_t extra : {std::size_t{1}, std::size_t{706996}}) {
+    SCOPED_TRACE(extra);
+    std::vector<std::uint8_t> bytes = SaveCareer("bob", 4321);
+    bytes.resize(bytes.size() + extra, 0x5A);
+    WriteBytes(SaveFile("bob"), bytes);
+    Profile = TSaveGame();
+    NewProfile();
+    Profile.ProfileName = "bob";
+    EXPECT_EQ(ErrorOf(LoadProfile), "");
+    EXPECT_EQ(Profile.Money, 4321);
+    std::ifstream in(log);
+    const std::string said((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(said.find("load profile : save file of profile bob has " + std::to_string(extra) +
+                        " bytes after its record; they are ignored"),
+              std::string::npos)
+        << said;
+  }
+  os::SetLogEnabled(false);
+  os::CloseLog();
 }
 
 TEST_F(ProfileTest, UnreadableSaveFileIsAClearErrorAndMemoryIsUnchanged) {
