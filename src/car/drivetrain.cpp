@@ -66,9 +66,10 @@ void ReadDrivingKeys(TCarUnit& car) {
   const bool manual = ManualShifting(car);
   const bool aDown = in.IsKeyPressed(KeyA), zDown = in.IsKeyPressed(KeyZ);
   const bool aPressed = Rising(aDown, Latch.A), zPressed = Rising(zDown, Latch.Z);
-  // The automatic's A and Z pick first or reverse only near a standstill,
-  // in either direction of travel.
-  const bool slow = std::fabs(car.Speed) < 10;
+  // The automatic's A and Z pick first or reverse only below 10 km/h
+  // forwards; rolling backwards always counts, so A while rolling back puts
+  // the car in first and stops it.
+  const bool slow = car.Speed < 10;
   if (manual) {
     if (aPressed) car.Controls.GearUpRequest = true;
     if (zPressed) car.Controls.GearDownRequest = true;

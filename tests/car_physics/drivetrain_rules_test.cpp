@@ -17,6 +17,10 @@ TEST_F(DrivingTest, AutomaticGearKeysOnlyActNearAStandstill) {
       {44, 5, 1, -1},     // Z at 5 km/h: reverse
       {44, 20, 1, 1},
       {30, -5, -1, 1},    // rolling back slowly counts as near a standstill
+      {30, -30, -1, 1},   // so does rolling back fast: first gear stops the car
+      {44, -30, 1, -1},
+      {44, 9.9, 1, -1},
+      {30, 10, -1, -1},   // 10 km/h forwards is already too fast
   };
   TCarUnit& car = Build("bellamar", "bellamar_v8");
   Settings.alwaysauto = true;
