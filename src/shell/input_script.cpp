@@ -140,6 +140,9 @@ InputScriptPlayer::InputScriptPlayer(std::vector<InputScriptEvent> events) : eve
 
 void InputScriptPlayer::Play(long long frame, input::InputEngine& input,
                              const std::function<void(app::KeyEvent&)>& keyDown) {
+  // The script owns the pointer until its last event; the real mouse would
+  // otherwise move the cursor away from where the script put it.
+  input.SetPointerInjectedOnly(true);
   while (next_ < events_.size() && events_[next_].Frame <= frame) {
     const InputScriptEvent& e = events_[next_++];
     switch (e.Type) {
@@ -169,4 +172,5 @@ void InputScriptPlayer::Play(long long frame, input::InputEngine& input,
         break;
     }
   }
+  if (Finished()) input.SetPointerInjectedOnly(false);
 }

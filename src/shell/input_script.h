@@ -11,7 +11,9 @@
 //
 // Events of a frame are applied, in file order, before that frame runs. A
 // key going down also reaches the window's key handler, as a real key press
-// does (so a script can type a profile name).
+// does (so a script can type a profile name). Until its last event has
+// played, the script alone moves the cursor and presses the buttons; the
+// real mouse of a windowed run is ignored.
 #include <functional>
 #include <string>
 #include <vector>

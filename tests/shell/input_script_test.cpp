@@ -1,6 +1,14 @@
 #include "shell/input_script.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "common/engine_objects.h"
+#include "common/mouse.h"
+#include "platform/app/message_loop.h"
+#include "platform/app/window.h"
 
 #include "platform/app/key_codes.h"
 #include "platform/input/input_engine.h"
@@ -125,6 +133,64 @@ TEST(InputScript, PlayerFeedsTheInputEngineAndTheKeyHandler) {
   EXPECT_TRUE(keys[3].Alt);
   EXPECT_EQ(keys[3].VirtualKey, 'Q');
   EXPECT_TRUE(player.Finished());
+}
+
+// A windowed run: the real pointer sits elsewhere and moves and clicks, and
+// the game still sees only the script's cursor and buttons until the script
+// has played its last event.
+TEST(InputScript, InAWindowTheScriptOwnsTheCursor) {
+  if (std::getenv("DISPLAY") == nullptr || app::Headless() || !app::InitVideo())
+    GTEST_SKIP() << "no X display";
+  app::Window window("input script");
+  ASSERT_TRUE(window.Show(320, 240, false));
+  auto* sdl = static_cast<SDL_Window*>(window.NativeHandle());
+  input::InputEngine in;
+  in.AttachWindow(&window);
+  in.SetRenderSize(320, 240);
+  TV.Input = &in;
+  auto realMouse = [&](int x, int y, bool press) {
+    SDL_WarpMouseInWindow(sdl, x, y);
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(sdl);
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+    if (press) {
+      SDL_Event b{};
+      b.type = SDL_MOUSEBUTTONDOWN;
+      b.button.windowID = e.motion.windowID;
+      b.button.button = SDL_BUTTON_RIGHT;
+      b.button.x = x;
+      b.button.y = y;
+      SDL_PushEvent(&b);
+    }
+    for (int i = 0; i < 10; ++i) {
+      app::PumpEvents(window, {});
+      SDL_Delay(2);
+    }
+  };
+
+  InputScriptPlayer player(ParseInputScript("0 move 100 50\n2 click 200 60\n", "test"));
+  player.Play(0, in, {});
+  realMouse(300, 200, true);
+  ReadMouse();
+  EXPECT_EQ(MouseState.MouseX, 100);
+  EXPECT_EQ(MouseState.MouseY, 50);
+  EXPECT_FALSE(MouseState.Right) << "the real button is not the script's";
+
+  player.Play(2, in, {});
+  realMouse(20, 30, false);
+  ReadMouse();
+  EXPECT_EQ(MouseState.MouseX, 200);
+  EXPECT_EQ(MouseState.MouseY, 60);
+  EXPECT_TRUE(MouseState.Left);
+
+  player.Play(3, in, {});
+  ASSERT_TRUE(player.Finished());
+  EXPECT_FALSE(in.PointerInjectedOnly()) << "the script is over: the mouse is the player's again";
+  TV.Input = nullptr;
+  in.AttachWindow(nullptr);
 }
 
 }  // namespace

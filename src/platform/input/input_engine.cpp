@@ -70,7 +70,7 @@ void InputEngine::SetMousePosition(int x, int y) {
 void InputEngine::WarpCursor(int x, int y) {
   x_ = x;
   y_ = y;
-  if (window_ != nullptr && window_->NativeHandle() != nullptr) {
+  if (window_ != nullptr && window_->NativeHandle() != nullptr && !pointerInjectedOnly_) {
     int wx = 0, wy = 0;
     RenderToWindow(x, y, wx, wy);
     SDL_WarpMouseInWindow(static_cast<SDL_Window*>(window_->NativeHandle()), wx, wy);
@@ -78,7 +78,7 @@ void InputEngine::WarpCursor(int x, int y) {
 }
 
 bool InputEngine::SystemCursorPosition(int& x, int& y) const {
-  if (window_ == nullptr || window_->NativeHandle() == nullptr) {
+  if (window_ == nullptr || window_->NativeHandle() == nullptr || pointerInjectedOnly_) {
     x = x_;
     y = y_;
     return false;
@@ -144,6 +144,7 @@ void InputEngine::OnEvent(const void* sdlEvent) {
       InjectKey(app::DikFromScancode(ev.key.keysym.scancode), ev.type == SDL_KEYDOWN);
       break;
     case SDL_MOUSEMOTION: {
+      if (pointerInjectedOnly_) break;
       int rx = 0, ry = 0;
       WindowToRender(ev.motion.x, ev.motion.y, rx, ry);
       MoveTo(rx, ry);
@@ -151,6 +152,7 @@ void InputEngine::OnEvent(const void* sdlEvent) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      if (pointerInjectedOnly_) break;
       bool down = ev.type == SDL_MOUSEBUTTONDOWN;
       switch (ev.button.button) {
         case SDL_BUTTON_LEFT: InjectButton(MouseButton::Left, down); break;
@@ -162,6 +164,7 @@ void InputEngine::OnEvent(const void* sdlEvent) {
       break;
     }
     case SDL_MOUSEWHEEL: {
+      if (pointerInjectedOnly_) break;
       int y = ev.wheel.y;
       if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) y = -y;
       InjectWheel(y);

@@ -68,6 +68,12 @@ class InputEngine {
   void InjectWheel(int notches);
   // Lets go of every key and button (the window lost the focus).
   void ReleaseAll();
+  // While on, the pointer is the injected one only: the window's motion,
+  // button and wheel events are ignored, the system cursor is neither read
+  // nor warped. Scripted runs turn it on, so a scripted click lands where it
+  // lands headless whatever the real mouse does. Keys are not affected.
+  void SetPointerInjectedOnly(bool on) { pointerInjectedOnly_ = on; }
+  bool PointerInjectedOnly() const { return pointerInjectedOnly_; }
 
  private:
   struct Listener;
@@ -80,6 +86,7 @@ class InputEngine {
   app::Window* window_ = nullptr;
   bool keyboardOn_ = true;
   bool mouseOn_ = true;
+  bool pointerInjectedOnly_ = false;
   int renderWidth_ = 0;
   int renderHeight_ = 0;
   std::array<bool, app::Dik::Count> keys_{};
