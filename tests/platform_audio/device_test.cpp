@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/decoder.h"
+#include "platform/os/log.h"
 #include "platform_audio/sound_files.h"
 
 using namespace audio;
@@ -302,4 +303,39 @@ TEST(AudioFallbackTest, NoOutputFallsBackToSilentMixing) {
   std::string command = "HALVEX_AUDIO_FALLBACK_CHILD=1 ALSOFT_DRIVERS=no_such_backend HALVEX_HEADLESS= '" +
                         self + "' --gtest_filter=AudioFallbackTest.* > /dev/null 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+// Without a usable sound card the libraries' own complaints (ALSA's "cannot
+// find card" lines, OpenAL Soft's failed open) go to the engine log, and the
+// terminal stays quiet. An ALSA card name that exists nowhere makes the
+// failure the same on every machine; a fresh process again, since both
+// libraries read their settings once.
+TEST(AudioLibraryMessages, GoToTheEngineLogNotTheTerminal) {
+  if (const char* log = std::getenv("HALVEX_AUDIO_LOG_CHILD")) {
+    os::OpenLog(log);
+    os::SetLogEnabled(true);
+    Device device;
+    ASSERT_EQ(device.Init(), kOk);
+    EXPECT_EQ(device.OutputName(), "loopback");
+    device.Update();
+    EXPECT_EQ(std::getenv("ALSOFT_LOGFILE"), nullptr) << "a program started from here would inherit it";
+    return;
+  }
+  soundtest::TempDir dir;
+  const std::string log = dir / "debugfile.txt", terminal = dir / "stderr.txt";
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string command = "HALVEX_AUDIO_LOG_CHILD='" + log +
+                        "' ALSOFT_DRIVERS=alsa ALSA_CARD=halvex_no_such_card ALSOFT_LOGFILE= HALVEX_HEADLESS= '" +
+                        self + "' --gtest_filter=AudioLibraryMessages.* > /dev/null 2>'" + terminal + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  auto read = [](const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  };
+  const std::string said = read(terminal), logged = read(log);
+  EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+  EXPECT_EQ(said.find("AL lib"), std::string::npos) << said;
+  EXPECT_NE(logged.find("ALSA lib "), std::string::npos) << logged;
+  EXPECT_NE(logged.find("halvex_no_such_card"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("AL lib: (EE)"), std::string::npos) << logged;
 }

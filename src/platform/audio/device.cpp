@@ -667,6 +667,7 @@ int Device::SpeakerMode() const { return impl_->Speaker; }
 
 void Device::Update() {
   Impl& d = *impl_;
+  detail::ForwardLibraryMessages();
   if (!d.Ready()) return;
   d.Output.Bind();
   d.Output.Pump();

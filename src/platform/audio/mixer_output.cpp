@@ -41,6 +41,7 @@ std::string ShortName(const char* deviceName) {
 int MixerOutput::Open(Output kind, int maxSources) {
   Close();
   ChooseDrivers(kind);
+  if (!LibraryStarted()) RouteLibraryMessages();
   LibraryStarted() = true;
 
   const ALCint attrs[] = {ALC_MONO_SOURCES, maxSources, ALC_STEREO_SOURCES, maxSources, 0};
@@ -67,8 +68,10 @@ int MixerOutput::Open(Output kind, int maxSources) {
     alcGetIntegerv(device_, ALC_FREQUENCY, 1, &rate);
     if (rate > 0) mixRate_ = rate;
   } else if (!OpenLoopback(attrs)) {
+    ForwardLibraryMessages();
     return kErrDevice;
   }
+  ForwardLibraryMessages();
   Bind();
   // Game distances: full volume up to the minimum distance, inverse fall-off
   // scaled by the rolloff factor, none past the maximum distance.

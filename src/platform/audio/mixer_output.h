@@ -16,6 +16,13 @@
 
 namespace audio::detail {
 
+// The sound libraries' own messages (ALSA's errors, OpenAL Soft's log) go to
+// the engine log instead of the terminal. Route before the first OpenAL call
+// of the process; Forward, called after it, hands over what OpenAL Soft has
+// written since (and then once per frame).
+void RouteLibraryMessages();
+void ForwardLibraryMessages();
+
 class MixerOutput {
  public:
   MixerOutput() = default;
