@@ -5,6 +5,7 @@
 #include "car/car_physics.h"
 #include "car/car_sounds.h"
 #include "car/car_unit.h"
+#include "car/part_file.h"
 #include "common/engine_objects.h"
 #include "engine/loading_screen.h"
 #include "platform/gfx/material_factory.h"
@@ -46,6 +47,20 @@ int LoadCarTexture(int& id, const std::string& path, const std::string& name) {
   return id;
 }
 
+// A car whose body file or body model is missing cannot be built; the
+// message names the missing file, and for the model the body file that
+// named it, as the data folders spell them, so a modder knows what to fix.
+void CheckBodyFiles(const TCarUnit& car) {
+  if (car.BodyFile.empty()) throw GameError("The car names no body file.");
+  const std::string bodyFile = "data\\body\\" + car.BodyFile;
+  if (!PartFile("body", car.BodyFile).Exists())
+    throw GameError("The car body file " + bodyFile + " does not exist.");
+  const std::string model = "Models\\Cars\\" + car.BodyModel + ".tvm";
+  if (!os::FileExists(Data(model)))
+    throw GameError("The car model " + model + " does not exist; the body file " + bodyFile +
+                    " names it (model = " + car.BodyModel + ").");
+}
+
 void RefreshLoading(bool noLoadingScreen) {
   if (!noLoadingScreen) RefreshLoadingScreen();
 }
@@ -61,6 +76,7 @@ void TCarUnit::InitCar(double x, double y, double z, bool loadSounds, double hea
                        bool noLoadingScreen) {
   os::LogLine("TCarUnit.InitCar : Begin");
   SceneOrThrow();
+  CheckBodyFiles(*this);
   if (Initialised) {
     // Built before: the old models and effects go, so none is left behind.
     FreeModels();
@@ -140,6 +156,7 @@ void TCarUnit::PlaceWheelsOnChassis() {
 
 void TCarUnit::BuildBody() {
   gfx::Scene& scene = SceneOrThrow();
+  CheckBodyFiles(*this);
   const std::string g = std::to_string(CarGroup);
   if (!BodyTexture.empty())
     LoadCarTexture(BodyTextureId, Data("Models\\Cars\\" + BodyTexture), "car" + g);

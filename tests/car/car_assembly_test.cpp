@@ -17,6 +17,7 @@
 #include "platform/gfx/particle_system.h"
 #include "platform/gfx/scene.h"
 #include "platform/gfx/texture_factory.h"
+#include "platform/os/game_error.h"
 #include "platform/os/paths.h"
 #include "rig/engine_rig.h"
 
@@ -115,6 +116,29 @@ TEST_F(CarAssembly, StockCarIsBuiltWithItsGroupsAndWheels) {
   EXPECT_NEAR(inner * tire.GetScale().y, car.RimDiameter / 2, 1e-3);
   EXPECT_GT(car.CarValue, 0);
   EXPECT_GT(car.MaxPower, 0);
+}
+
+TEST_F(CarAssembly, AMissingBodyOrModelIsNamedWithTheFileThatNamedIt) {
+  auto errorOf = [](TCarUnit& car) -> std::string {
+    try {
+      car.InitCar(0, 0, 0, false, 0, true);
+    } catch (const GameError& e) {
+      return e.what();
+    }
+    return "";
+  };
+  TCarUnit car;
+  car.Create(2);
+  car.LoadNamedCar("nosuchbody", "nosuchengine");
+  EXPECT_EQ(errorOf(car), "The car body file data\\body\\nosuchbody does not exist.");
+  EXPECT_FALSE(car.Initialised);
+  EXPECT_EQ(car.ChassisMesh, nullptr);
+
+  car.LoadNamedCar("solano", "solano_v8");
+  car.BodyModel = "nosuchmodel";
+  EXPECT_EQ(errorOf(car),
+            "The car model Models\\Cars\\nosuchmodel.tvm does not exist; the body file "
+            "data\\body\\solano names it (model = nosuchmodel).");
 }
 
 TEST_F(CarAssembly, ChassisWithoutGlassKeepsNoGlassGroup) {
