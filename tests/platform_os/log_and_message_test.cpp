@@ -81,4 +81,50 @@ TEST(MessageBox, HeadlessFollowsTheEnvironment) {
   }
 }
 
+TEST(MessageBox, AnUnattendedRunNeverWaitsForAClick) {
+  ScopedEnv headless("HALVEX_HEADLESS", nullptr);
+  ScopedEnv display("DISPLAY", ":99");
+  for (const char* setting : {"HALVEX_INPUT_SCRIPT", "HALVEX_EXIT_AFTER_FRAMES"}) {
+    ScopedEnv other(setting == std::string("HALVEX_INPUT_SCRIPT") ? "HALVEX_EXIT_AFTER_FRAMES"
+                                                                  : "HALVEX_INPUT_SCRIPT",
+                    nullptr);
+    {
+      ScopedEnv unattended(setting, "x");
+      EXPECT_TRUE(os::MessageBoxHeadless()) << setting;
+    }
+    ScopedEnv empty(setting, "");
+    EXPECT_FALSE(os::MessageBoxHeadless()) << setting;
+  }
+}
+
+TEST(MessageBox, LongTextIsWrappedForTheBoxButNotForTheLog) {
+  struct Case {
+    const char* text;
+    std::size_t width;
+    const char* wrapped;
+  } cases[] = {
+      {"short enough", 20, "short enough"},
+      {"one two three four", 9, "one two\nthree\nfour"},
+      {"kept\nbreaks   stay", 6, "kept\nbreaks\nstay"},
+      {"see /game/Models/Cars/x.tvm now", 12, "see\n/game/\nModels/Cars/\nx.tvm now"},
+      {"data\\body\\nosuchbody", 11, "data\\body\\\nnosuchbody"},
+      {"abcdefghij", 4, "abcd\nefgh\nij"},
+      {"", 5, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(os::WrapMessageText(c.text, c.width), c.wrapped) << c.text;
+
+  LogReset reset;
+  TempFolder dir;
+  os::OpenLog(dir / "debugfile.txt");
+  os::SetLogEnabled(true);
+  os::SetMessageBoxHeadless(true);
+  const std::string text(100, 'x');
+  testing::internal::CaptureStderr();
+  os::ShowError("Error", text);
+  const std::string said = testing::internal::GetCapturedStderr();
+  os::SetMessageBoxHeadless(false);
+  EXPECT_EQ(said, "Error: " + text.substr(0, 72) + "\n" + text.substr(72) + "\n");
+  EXPECT_EQ(dir.Read("debugfile.txt"), "message box (error) Error: " + text + "\n");
+}
+
 }  // namespace
