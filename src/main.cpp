@@ -1,4 +1,10 @@
 // Process entry: everything happens in the shell.
 #include "shell/main_window.h"
+#include "shell/scheduler.h"
 
-int main(int argc, char** argv) { return RunProgram(argc, argv); }
+int main(int argc, char** argv) {
+  const int status = RunProgram(argc, argv);
+  // A run in which a mode failed ends with a failure status even when the
+  // game went on to the menu and was closed normally.
+  return status != 0 ? status : (ModeFailedThisRun() ? 1 : 0);
+}

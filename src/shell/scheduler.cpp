@@ -6,6 +6,12 @@
 #include "common/game_state.h"
 #include "platform/os/log.h"
 
+namespace {
+bool g_modeFailed = false;
+}  // namespace
+
+bool ModeFailedThisRun() { return g_modeFailed; }
+
 bool IsConstructState(std::uint8_t state) { return state <= StateCode::Intro && state % 10 == 0; }
 bool IsFrameState(std::uint8_t state) { return state <= StateCode::Intro + 1 && state % 10 == 1; }
 
@@ -47,6 +53,7 @@ bool GameScheduler::Step(double frameTimeMs) {
 bool GameScheduler::Fail(std::uint8_t state, const std::string& message) {
   const std::uint8_t family = static_cast<std::uint8_t>(state - state % 10);
   os::LogLine("error in state " + std::to_string(state) + " : " + message);
+  g_modeFailed = true;
   try {
     ReleaseMode();
   } catch (...) {

@@ -45,6 +45,11 @@ class GameScheduler {
   std::uint8_t family_ = 0;
 };
 
+// True once a mode of this run has failed (and its message was shown): the
+// program then ends with a failure status, so an unattended run that met an
+// error does not pass for a good one.
+bool ModeFailedThisRun();
+
 // Whether a state code asks to construct a mode (0, 10, ... 100) or run its
 // frame (1, 11, ... 101).
 bool IsConstructState(std::uint8_t state);

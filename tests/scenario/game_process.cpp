@@ -84,6 +84,9 @@ pid_t StartGame(const GameFolder& folder, const std::vector<std::string>& args,
   // A display the caller has (screenshot tests) is passed on unless told otherwise.
   if (const char* d = getenv("DISPLAY"); d != nullptr && !env.count("DISPLAY")) {
     envStore.push_back(std::string("DISPLAY=") + d);
+    // With it the key to a display that asks for one (xvfb-run's).
+    if (const char* a = getenv("XAUTHORITY"); a != nullptr && !env.count("XAUTHORITY"))
+      envStore.push_back(std::string("XAUTHORITY=") + a);
   }
   std::vector<char*> envp;
   for (std::string& e : envStore) envp.push_back(e.data());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -129,6 +130,25 @@ TEST(Startup, AMissingTextFileStopsStartUpWithItsName) {
   EXPECT_EQ(r.ExitCode, 1);
   EXPECT_NE(r.Stderr.find("lang/missing/"), std::string::npos) << r.Stderr;
   EXPECT_TRUE(ReadDump(dump).empty()) << "no frame ran";
+}
+
+// An unattended run that meets a bad part name: the message names the file,
+// is wrapped, waits for nobody (in a real window too, when there is a
+// display) and the run ends with a failure status.
+TEST(Startup, AMissingCarBodyIsNamedAndFailsAnUnattendedRun) {
+  GameFolder folder("nosuchbody");
+  std::map<std::string, std::string> extra = {{"HALVEX_START_STATE", "40"},
+                                              {"HALVEX_DEV_DRIVE", "nosuchbody,nosuchengine"},
+                                              {"HALVEX_EXIT_AFTER_FRAMES", "30"}};
+  if (const char* d = std::getenv("DISPLAY"); d != nullptr && *d != '\0') {
+    extra["HALVEX_HEADLESS"] = "0";
+    extra["LIBGL_ALWAYS_SOFTWARE"] = "1";
+  }
+  scenario::RunResult r = scenario::RunGame(folder, {"nointro"}, folder.Environment(extra), 60000);
+  ASSERT_FALSE(r.TimedOut) << "the message box waited for a click";
+  EXPECT_EQ(r.ExitCode, 1) << r.Stderr;
+  const std::string line = "Error: The car body file data\\body\\nosuchbody does not exist.";
+  EXPECT_NE(r.Stderr.find(line), std::string::npos) << r.Stderr;
 }
 
 TEST(Startup, AMalformedTestSettingIsRefusedByName) {

@@ -126,6 +126,7 @@ TEST_F(SchedulerTest, AFailingModeIsReportedOnceAndTheGameGoesToTheMenu) {
       EXPECT_TRUE(s.Step(16));
     }
     ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(ModeFailedThisRun()) << "the run ends with a failure status";
     EXPECT_EQ(Scheduler.GameState, 0);
     EXPECT_FALSE(s.HasMode());
     // The menu comes up and runs; the error is not raised again.
