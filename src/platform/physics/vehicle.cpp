@@ -137,6 +137,11 @@ void Vehicle::SetTireFriction(int wheel, float sideStatic, float sideKinetic, fl
   w.DriveKinetic = std::fabs(driveKinetic);
 }
 
+std::array<float, 4> Vehicle::GetTireFriction(int wheel) const {
+  const Wheel& w = At(wheel);
+  return {w.SideStatic, w.SideKinetic, w.DriveStatic, w.DriveKinetic};
+}
+
 void Vehicle::SetWheelMaterial(int wheel, int material) {
   world_.Materials().Name(material);  // throws for an unknown material
   At(wheel).Material = material;

@@ -87,6 +87,9 @@ class Vehicle {
   float GetWheelSteerAngle(int wheel) const;
   // Slip speeds in m/s of the tire model (see above).
   void SetTireFriction(int wheel, float sideStatic, float sideKinetic, float driveStatic, float driveKinetic);
+  // The four values as handed in: side static, side kinetic, drive static,
+  // drive kinetic (before the floor the tire model applies).
+  std::array<float, 4> GetTireFriction(int wheel) const;
   void SetWheelMaterial(int wheel, int material);
   // Air drag force = 0.5 * airDensity * dragArea * v^2 against the motion
   // (dragArea = drag coefficient x frontal area, m2).
