@@ -8,18 +8,23 @@
 #include <memory>
 
 #include "car/car_unit.h"
+#include "car/drivetrain.h"
 #include "common/engine_objects.h"
 #include "common/settings.h"
 #include "engine/render_resources.h"
+#include "platform/app/key_codes.h"
 #include "platform/gfx/engine.h"
+#include "platform/gfx/image.h"
 #include "platform/gfx/material_factory.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/particle_system.h"
 #include "platform/gfx/scene.h"
 #include "platform/gfx/texture_factory.h"
+#include "platform/input/input_engine.h"
 #include "platform/os/game_error.h"
 #include "platform/os/paths.h"
 #include "rig/engine_rig.h"
+#include "sound/vantor_sound_system.h"
 
 namespace {
 
@@ -139,6 +144,129 @@ TEST_F(CarAssembly, AMissingBodyOrModelIsNamedWithTheFileThatNamedIt) {
   EXPECT_EQ(errorOf(car),
             "The car model Models\\Cars\\nosuchmodel.tvm does not exist; the body file "
             "data\\body\\solano names it (model = nosuchmodel).");
+}
+
+TEST_F(CarAssembly, DrawCarShowsEveryGroupButTheGlassAndMaybeTheDriver) {
+  TCarUnit car;
+  car.Create(0);
+  car.LoadNamedCar("solano", "solano_v8");
+  car.InitCar(0, 0, 0, false, 0, true);
+  gfx::Mesh& chassis = *car.ChassisMesh;
+  ASSERT_NE(car.GlassGroup, kNoGroup);
+  ASSERT_NE(car.DriverGroup, kNoGroup);
+  ASSERT_GT(chassis.GroupCount(), 3);
+  for (bool withDriver : {true, false}) {
+    SCOPED_TRACE(withDriver);
+    chassis.EnableGroup(-1, false);  // whatever a pass left behind
+    car.DrawCar(withDriver);
+    for (int g = 0; g < chassis.GroupCount(); ++g) {
+      const bool shown = g != car.GlassGroup && (withDriver || g != car.DriverGroup);
+      EXPECT_EQ(chassis.GroupEnabled(g), shown) << "group " << g;
+    }
+    // The glass pass shows the glass alone and leaves the groups as they were.
+    const int draws = engine->Record().MeshDraws;
+    car.DrawCarGlass();
+    EXPECT_EQ(engine->Record().MeshDraws, draws + 1);
+    for (int g = 0; g < chassis.GroupCount(); ++g) {
+      const bool shown = g != car.GlassGroup && (withDriver || g != car.DriverGroup);
+      EXPECT_EQ(chassis.GroupEnabled(g), shown) << "group " << g;
+    }
+  }
+}
+
+TEST_F(CarAssembly, TheLKeyTogglesTheLightsOncePerPressWithAClick) {
+  ::setenv("ALSOFT_DRIVERS", "null", 1);
+  SoundManager = std::make_unique<TVantorSoundSystem>(os::ProgramDir(), 100);
+  SoundManager->LoadSound("lights.ogg", 100, 0, false, false, false);
+  TCarUnit car;
+  car.Create(0);
+  car.LoadNamedCar("solano", "solano_v8");
+  car.InitCar(0, 0, 0, false, 0, true);
+  const gfx::Mesh& chassis = *car.ChassisMesh;
+  struct Step {
+    bool lDown;
+    bool lightsOn;
+    bool click;
+  } steps[] = {{true, true, true}, {true, true, false}, {false, true, false}, {true, false, true}, {false, false, false}};
+  for (const Step& s : steps) {
+    TV.Input->InjectKey(app::Dik::L, s.lDown);
+    SoundManager->UpdateSounds(16);
+    SoundManager->StopSound("lights.ogg", 0);
+    ReadDrivingKeys(car);
+    EXPECT_EQ(car.LightsOn, s.lightsOn);
+    EXPECT_EQ(SoundManager->IsPlaying("lights.ogg", 0), s.click);
+    EXPECT_EQ(chassis.GetMaterial(car.HeadlightsGroup), Named(s.lightsOn ? "matWhiteLights" : "matGlobal"));
+  }
+}
+
+// A program folder that is the game's, except for the gear digits: every
+// entry is a link into the game's folder, and Textures\2d\gears holds files
+// whose width tells which one was loaded (10 x the folder's tag + 2 + gear).
+class GearDigits : public CarAssembly {
+ protected:
+  void SetUp() override {
+    CarAssembly::SetUp();
+    game_ = os::ProgramDir();
+    dir_ = std::filesystem::temp_directory_path() / ("halvex_gears_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    LinkAllBut(game_, dir_, "Textures");
+    LinkAllBut(std::filesystem::path(game_) / "Textures", dir_ / "Textures", "2d");
+    LinkAllBut(std::filesystem::path(game_) / "Textures" / "2d", dir_ / "Textures" / "2d", "gears");
+    for (const auto& [folder, tag] : std::vector<std::pair<std::string, int>>{{"auto", 0}, {"4", 4}, {"5", 5}}) {
+      const auto gears = dir_ / "Textures" / "2d" / "gears" / folder;
+      std::filesystem::create_directories(gears);
+      for (int n = -1; n <= 6; ++n) {
+        const int width = 10 * tag + 2 + n;
+        gfx::detail::WriteImageFile((gears / (std::to_string(n) + ".png")).string(), width, 1,
+                                    std::vector<std::uint8_t>(std::size_t(width) * 4, 255));
+      }
+    }
+    os::SetProgramDir(dir_.string() + "/");
+    os::ClearPathCache();
+  }
+  void TearDown() override {
+    CarAssembly::TearDown();
+    os::SetProgramDir(game_);
+    os::ClearPathCache();
+    std::filesystem::remove_all(dir_);
+  }
+  static void LinkAllBut(const std::filesystem::path& from, const std::filesystem::path& to, const char* except) {
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::directory_iterator(from))
+      if (entry.path().filename() != except)
+        std::filesystem::create_symlink(entry.path(), to / entry.path().filename());
+  }
+  std::string game_;
+  std::filesystem::path dir_;
+};
+
+TEST_F(GearDigits, ComeFromTheAutomaticsOrTheGearCountsFolder) {
+  struct Case {
+    const char* gearbox;
+    int topGear, folderTag;
+  } cases[] = {{"solano_4a", 4, 0}, {"solano_4m", 4, 4}, {"solano_5m", 5, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gearbox);
+    TCarUnit car;
+    car.Create(0);
+    car.LoadNamedCar("solano", "solano_v8");
+    car.LoadGearbox(c.gearbox);
+    ASSERT_EQ(car.TopGear, c.topGear);
+    car.InitCar(0, 0, 0, false, 0, true);
+    EXPECT_EQ(car.GearTextureCount, c.topGear + 2) << "reverse, neutral and every gear";
+    for (int n = -1; n <= c.topGear; ++n) {
+      const int id = textures->GetTexture("gear" + std::to_string(n));
+      ASSERT_GE(id, 0) << n;
+      EXPECT_EQ(textures->Width(id), 10 * c.folderTag + 2 + n) << "gear " << n;
+    }
+    EXPECT_LT(textures->GetTexture("gear" + std::to_string(c.topGear + 1)), 0) << "no digit past top gear";
+  }
+  // Other cars show no gear digits.
+  TCarUnit rival;
+  rival.Create(1);
+  rival.LoadNamedCar("solano", "solano_v8");
+  rival.InitCar(5, 0, 0, false, 0, true);
+  EXPECT_EQ(rival.GearTextureCount, 0);
 }
 
 TEST_F(CarAssembly, ChassisWithoutGlassKeepsNoGlassGroup) {

@@ -2,6 +2,7 @@
 // and the errors a modder sees for a broken file.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "car/car_unit.h"
@@ -169,6 +170,43 @@ TEST_F(CarParts, EngineModKeys) {
   EXPECT_EQ(car.ExhaustModel, "3");
   EXPECT_EQ(car.EngineModNames[0], "Cam Stage 1");
   EXPECT_EQ(car.EngineModNames[1], "");
+}
+
+TEST_F(CarParts, PickKeysLiftThePointsFromTheBasePeakOn) {
+  struct Case {
+    const char* what;
+    const char* engine;
+    const char* mods;  // one mod file per slot, separated by "|"
+    std::array<double, 10> curve;
+  } cases[] = {
+      {"peak at 3000: points 3 to 6",
+       "obr1=100\nobr2=150\nobr3=200\nobr4=150\nobr5=100\nobr6=100\nobr7=100\nobr8=100\nobr9=100\n",
+       "addtorqueatpick%=10\naddtorqueatpick+1%=20\naddtorqueatpick+2%=50\naddtorqueatpick+3%=100\n",
+       {100, 100, 150, 220, 180, 150, 200, 100, 100, 100}},
+      {"peak at 8000: what lies past point 9 is dropped",
+       "obr1=100\nobr2=100\nobr3=100\nobr4=100\nobr5=100\nobr6=100\nobr7=100\nobr8=300\nobr9=100\n",
+       "addtorqueatpick%=10\naddtorqueatpick+1%=10\naddtorqueatpick+2%=10\naddtorqueatpick+3%=10\n",
+       {100, 100, 100, 100, 100, 100, 100, 100, 330, 110}},
+      {"a later mod still aims at the base curve's peak",
+       "obr1=100\nobr2=150\nobr3=200\nobr4=150\nobr5=100\nobr6=100\nobr7=100\nobr8=100\nobr9=100\n",
+       "obr6=500\n|addtorqueatpick%=50\n", {100, 100, 150, 300, 150, 100, 600, 100, 100, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("data/engine/e", std::string("[engine]\nmaxrpm=9000\n") + c.engine);
+    TCarUnit car;
+    car.LoadEngine("e");
+    std::string mods = c.mods;
+    for (int slot = 0; !mods.empty(); ++slot) {
+      const std::size_t bar = mods.find('|');
+      const std::string name = "m" + std::to_string(slot);
+      Write("data/engine/mod/" + name, "[engine\\mod]\n" + mods.substr(0, bar));
+      car.LoadEngineMod(slot, name);
+      mods = bar == std::string::npos ? "" : mods.substr(bar + 1);
+    }
+    car.ApplyEngineMods();
+    for (int i = 0; i <= 9; ++i) EXPECT_DOUBLE_EQ(car.TorqueCurve[i], c.curve[i]) << "point " << i;
+  }
 }
 
 TEST_F(CarParts, EngineModPriceDependsOnSlotAndClass) {

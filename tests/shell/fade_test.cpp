@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "common/engine_objects.h"
+#include "common/game_globals.h"
 #include "common/game_state.h"
+#include "platform/gfx/engine.h"
+#include "rig/engine_rig.h"
 
 namespace {
 
@@ -99,6 +103,35 @@ TEST_F(Fade, BlackScreenWithoutARequestDoesNotLeave) {
   EXPECT_TRUE(Scheduler.FadeOutDone);
   EXPECT_FALSE(LeaveCheck());
   EXPECT_EQ(Scheduler.GameState, 21);
+}
+
+TEST(FadeDrawing, ABlackBoxOverTheWholeScreenAtTheFadesOpacity) {
+  rig::RigDesc desc;
+  desc.Width = 640;
+  desc.Height = 360;
+  rig::EngineRig rig(desc);
+  Globals.ScreenWidth = 640;
+  Globals.ScreenHeight = 360;
+  for (double alpha : {0.0, 0.25, 1.0}) {
+    SCOPED_TRACE(alpha);
+    Scheduler.FadeAlpha = alpha;
+    TV.Engine->Record().Clear();
+    DrawFade();
+    const auto& items = TV.Engine->Record().Items;
+    if (alpha == 0) {
+      EXPECT_TRUE(items.empty()) << "a clear screen draws nothing";
+      continue;
+    }
+    ASSERT_EQ(items.size(), 1u);
+    const gfx::DrawItem& box = items[0];
+    EXPECT_EQ(box.Kind, gfx::DrawKind::Gradient);
+    EXPECT_EQ(box.X1, -1);
+    EXPECT_EQ(box.Y1, -1);
+    EXPECT_EQ(box.X2, 640);
+    EXPECT_EQ(box.Y2, 360);
+    for (const gfx::Color& c : box.Colors) EXPECT_EQ(c, gfx::Color(0, 0, 0, float(alpha)));
+    EXPECT_EQ(TV.Engine->Record().Batches, 1);
+  }
 }
 
 }  // namespace
