@@ -153,23 +153,9 @@ std::vector<float> Stations(const BodySpec& b) {
   return out;
 }
 
-// A thin square beam from a to b (trim strips, pillars, arms).
-void Beam(MeshGroup& g, vec3 a, vec3 c, float t) {
-  const vec3 d = glm::normalize(c - a);
-  const vec3 helper = std::fabs(d.y) < 0.9f ? vec3(0, 1, 0) : vec3(1, 0, 0);
-  const vec3 u = glm::normalize(glm::cross(helper, d)) * (t * 0.5f), v = glm::normalize(glm::cross(d, u)) * (t * 0.5f);
-  const vec3 corners[4] = {u + v, -u + v, -u - v, u - v};
-  for (int k = 0; k < 4; ++k) {
-    const vec3 p = corners[k], q = corners[(k + 1) % 4];
-    Quad(g, a + p, a + q, c + q, c + p, (p + q) * 0.5f);
-  }
-  Quad(g, a + corners[0], a + corners[1], a + corners[2], a + corners[3], -d);
-  Quad(g, c + corners[0], c + corners[1], c + corners[2], c + corners[3], d);
-}
-
 struct Groups {
   MeshGroup *body, *body2, *basicmat, *glass, *chrome, *chromenotex, *rubber, *headlights, *standlights,
-      *standlightsWhite, *standlightsRed, *stoplights, *revlight, *hazard, *leather, *driver, *basic;
+      *standlightsWhite, *standlightsRed, *stoplights, *revlight, *hazard, *leather, *driver, *basic, *trim;
 };
 
 Groups MakeGroups(Model& m) {
@@ -193,6 +179,7 @@ Groups MakeGroups(Model& m) {
   g.leather = &m.Group("leather");
   g.driver = &m.Group("driver");
   g.basic = &m.Group("basic");
+  g.trim = &m.Group("basicnospec");  // interior trim: the shelf and floor seen through the glass
   return g;
 }
 
@@ -206,7 +193,9 @@ void Shell(const BodySpec& b, Model& m, const Groups& g) {
        [&](int i, int j) -> MeshGroup* {
          const float zm = (lower[i].z + lower[i + 1].z) * 0.5f;
          if (j == 0) return g.basicmat;  // underbody and wheel-well roofs
-         if (j == 7 && (inCabin(zm) || inBed(zm))) return g.basicmat;  // cabin floor, tonneau
+         // The trimmed shelf and floor the glass looks onto; the pickup's tonneau.
+         if (j == 7 && inCabin(zm)) return g.trim;
+         if (j == 7 && inBed(zm)) return g.basicmat;
          return g.body;
        },
        true, g.body);
@@ -296,7 +285,8 @@ void Shell(const BodySpec& b, Model& m, const Groups& g) {
       Tri(body, a2, c2, d2, {sx, 0, 0});
       Quad(body, a, d, d2, a2, {0, 1, 0.3f});
       Quad(body, c, d, d2, c2, {0, 0.2f, -1});
-      Ellipsoid(*g.stoplights, {x + sx * 0.005f, y1 - 0.07f, z1 - 0.005f}, {0.045f, 0.045f, 0.03f}, 6, 10);
+      // A bullet lamp in the fin's tip, pointing back.
+      Ellipsoid(*g.stoplights, {x + sx * 0.005f, y1 - 0.07f, z1 - 0.01f}, {0.05f, 0.05f, 0.06f}, 6, 12);
     }
   }
 }
@@ -354,6 +344,11 @@ void FrontAndRear(const BodySpec& b, Model& m, const Groups& g) {
       Ellipsoid(*g.headlights, {x, ly, zf}, {rad, rad, 0.025f}, 6, 16);
     }
   };
+  // Round tail lamps: a red lens proud of the rear panel in a chrome bezel.
+  auto tailLamp = [&](vec2 c, float rad) {
+    Torus(*g.chromenotex, {c.x, c.y, zr - 0.008f}, {0, 0, 1}, rad + 0.008f, 0.012f, 20, 6);
+    Ellipsoid(*g.stoplights, {c.x, c.y, zr - 0.004f}, {rad, rad, 0.03f}, 6, 16);
+  };
   const bool square = b.lamps == Lamps::Square2 || b.lamps == Lamps::Square4;
   const bool four = b.lamps == Lamps::Round4 || b.lamps == Lamps::Square4;
   for (float sx : {1.0f, -1.0f}) {
@@ -370,14 +365,17 @@ void FrontAndRear(const BodySpec& b, Model& m, const Groups& g) {
                {sx * (HalfWidthAt(b, b.zf + 0.6f) + 0.006f) + 0.008f, b.charY + 0.07f, b.zf + 0.64f}, 0.005f, 1);
     // Red side markers at the back, tail lamps, reversing lamps.
     RoundedBox(*g.standlightsRed, {sx * (wR + 0.004f) - 0.01f, b.charY - 0.02f, zr + 0.1f}, {sx * (wR + 0.004f) + 0.01f, b.charY + 0.03f, zr + 0.22f}, 0.005f, 1);
+    const float ty0 = by1 + 0.03f, ty1 = yTopR - 0.05f;
     if (!b.fins) {
-      const float tx0 = wR * 0.35f, tx1 = wR - 0.04f, ty0 = by1 + 0.03f, ty1 = yTopR - 0.05f;
+      const float tx0 = wR * 0.35f, tx1 = wR - 0.04f;
       if (b.lamps == Lamps::Round4 && !b.wagon) {
-        for (float f : {0.45f, 0.78f}) Ellipsoid(*g.stoplights, {sx * wR * f, (ty0 + ty1) * 0.5f, zr - 0.005f}, {0.06f, 0.06f, 0.025f}, 6, 14);
+        for (float f : {0.45f, 0.78f}) tailLamp({sx * wR * f, (ty0 + ty1) * 0.5f}, 0.075f);
       } else {
         RoundedBox(*g.stoplights, {sx > 0 ? tx0 : -tx1, ty0, zr - 0.02f}, {sx > 0 ? tx1 : -tx0, ty1, zr + 0.01f}, 0.015f, 1);
       }
     } else {
+      // Under the fins: a round tail lamp over the amber turn lamp.
+      tailLamp({sx * wR * 0.62f, ty1 - 0.07f}, 0.06f);
       RoundedBox(*g.hazard, {sx * wR * 0.62f - 0.1f, by1 + 0.03f, zr - 0.02f}, {sx * wR * 0.62f + 0.1f, by1 + 0.09f, zr + 0.01f}, 0.02f, 1);
     }
     RoundedBox(*g.revlight, {sx * wR * 0.2f - 0.05f, by1 + 0.03f, zr - 0.022f}, {sx * wR * 0.2f + 0.05f, by1 + 0.08f, zr + 0.005f}, 0.01f, 1);
@@ -472,7 +470,7 @@ bool Run(const std::string& out) {
   return true;
 }
 
-const assetgen::Register reg{{"cars", 1, Run}};
+const assetgen::Register reg{{"cars", 2, Run}};
 
 }  // namespace
 }  // namespace assetgen::car

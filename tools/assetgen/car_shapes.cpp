@@ -78,6 +78,19 @@ void RoundedBox(MeshGroup& g, glm::vec3 lo, glm::vec3 hi, float r, int cornerSeg
   }
 }
 
+void Beam(MeshGroup& g, glm::vec3 a, glm::vec3 c, float t) {
+  const glm::vec3 d = glm::normalize(c - a);
+  const glm::vec3 helper = std::fabs(d.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
+  const glm::vec3 u = glm::normalize(glm::cross(helper, d)) * (t * 0.5f), v = glm::normalize(glm::cross(d, u)) * (t * 0.5f);
+  const glm::vec3 corners[4] = {u + v, -u + v, -u - v, u - v};
+  for (int k = 0; k < 4; ++k) {
+    const glm::vec3 p = corners[k], q = corners[(k + 1) % 4];
+    Quad(g, a + p, a + q, c + q, c + p, (p + q) * 0.5f);
+  }
+  Quad(g, a + corners[0], a + corners[1], a + corners[2], a + corners[3], -d);
+  Quad(g, c + corners[0], c + corners[1], c + corners[2], c + corners[3], d);
+}
+
 void Ellipsoid(MeshGroup& g, glm::vec3 c, glm::vec3 rad, int rings, int segments) {
   auto at = [&](int i, int j) {
     const float th = kPi * float(i) / float(rings), ph = 2 * kPi * float(j) / float(segments);
@@ -187,7 +200,9 @@ void Loft(Model& m, const std::vector<Section>& s, const std::function<MeshGroup
     const int i = end == 0 ? 0 : ns - 1;
     MeshGroup* g = capGroup != nullptr ? capGroup : pick(end == 0 ? 0 : ns - 2, 0);
     if (g == nullptr) continue;
-    const glm::vec3 out{0, 0, end == 0 ? -1.0f : 1.0f};
+    // Caps face away from the loft, whichever way along z it runs.
+    const int inner = end == 0 ? 1 : ns - 2;
+    const glm::vec3 out{0, 0, s[i].z > s[inner].z ? 1.0f : -1.0f};
     const glm::vec3 mid = centre(i);
     for (int j = 0; j + 1 < np; ++j)
       for (float sx : {1.0f, -1.0f}) {

@@ -18,6 +18,9 @@ void Quad(MeshGroup& g, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm:
 // A box with its corners rounded by r along x/y and bevelled ends, between
 // lo and hi (full box extents).
 void RoundedBox(MeshGroup& g, glm::vec3 lo, glm::vec3 hi, float r, int cornerSegments = 2);
+// A closed square beam of thickness t from a to c (trim strips, pillars,
+// spokes): solid from every side.
+void Beam(MeshGroup& g, glm::vec3 a, glm::vec3 c, float t);
 // An ellipsoid with radii rad around c.
 void Ellipsoid(MeshGroup& g, glm::vec3 c, glm::vec3 rad, int rings = 8, int segments = 12);
 // A torus around `axis` through c: ring radius R, tube radius r.
