@@ -6,6 +6,7 @@
 // Model units the car assembly relies on: the tire is 0.315 wide along x,
 // its rim seat at radius 0.5 and its tread at 1 / (2 x 0.67294); the rims
 // are 0.33 wide with radius 0.5. The outer face looks along +x.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -70,42 +71,64 @@ void Tire(const std::string& out) {
 // ---- sidewall textures -------------------------------------------------------------
 // 512 x 128: u runs twice round the tire, v from the rim seat (top) out to
 // the shoulder (bottom).
+// The sidewall is stretched round the tire: a texel covers about 1.6 times
+// the length around that it covers across, so letters are drawn narrower to
+// come out upright.
+constexpr double kSidewallSqueeze = 0.62;
+constexpr int kSidewallWidth = 512;
+
+// The brand name in whole repeats across the texture (so it repeats a whole
+// number of times round the tire), each centred in its own slot with a gap
+// either side: no two repeats touch and the wrap at u = 0 falls in a gap.
+void SidewallLettering(cairo_t* cr, const std::string& text, double cy, const Rgba& colour) {
+  SelectFace(cr, Face::UiBold, 34);
+  const double width = TextWidth(cr, text) * kSidewallSqueeze, minGap = 40;
+  const int repeats = std::max(1, int(kSidewallWidth / (width + minGap)));
+  const double slot = double(kSidewallWidth) / repeats;
+  for (int k = 0; k < repeats; ++k) {
+    cairo_save(cr);
+    cairo_translate(cr, slot * (k + 0.5), cy);
+    cairo_scale(cr, kSidewallSqueeze, 1);
+    TextCentered(cr, text, 0, 0, colour);
+    cairo_restore(cr);
+  }
+}
+
 void SidewallTexture(const std::string& out, const std::string& name, int stripe, int letters) {
-  Canvas c(512, 128);
+  Canvas c(kSidewallWidth, 128);
   cairo_t* cr = c.cr();
   SetLinear(cr, 0, 0, 0, 128, {{0, Rgba{0.06, 0.06, 0.065, 1}}, {0.5, Rgba{0.11, 0.11, 0.115, 1}}, {1, Rgba{0.07, 0.07, 0.075, 1}}});
   cairo_paint(cr);
   // Fine moulding rings.
   for (double y : {10.0, 14.0, 118.0}) {
     SetColor(cr, Rgba{0.16, 0.16, 0.17, 1});
-    cairo_rectangle(cr, 0, y, 512, 1.5);
+    cairo_rectangle(cr, 0, y, kSidewallWidth, 1.5);
     cairo_fill(cr);
   }
   const Rgba white{0.96, 0.96, 0.93, 1};
   if (stripe == 1) {
     SetColor(cr, white);
-    cairo_rectangle(cr, 0, 66, 512, 10);
+    cairo_rectangle(cr, 0, 66, kSidewallWidth, 10);
     cairo_fill(cr);
   } else if (stripe == 2) {
     SetLinear(cr, 0, 24, 0, 100, {{0, white.Scaled(0.9)}, {0.5, white}, {1, white.Scaled(0.88)}});
-    cairo_rectangle(cr, 0, 24, 512, 76);
+    cairo_rectangle(cr, 0, 24, kSidewallWidth, 76);
     cairo_fill(cr);
   } else if (stripe == 3) {
     SetColor(cr, white);
-    cairo_rectangle(cr, 0, 40, 512, 18);
+    cairo_rectangle(cr, 0, 40, kSidewallWidth, 18);
     cairo_fill(cr);
-    cairo_rectangle(cr, 0, 72, 512, 18);
+    cairo_rectangle(cr, 0, 72, kSidewallWidth, 18);
     cairo_fill(cr);
   }
   if (letters > 0) {
     const Rgba colours[4] = {white, white, Rgba{1.0, 0.78, 0.2, 1}, Rgba{0.9, 0.1, 0.08, 1}};
     if (letters == 3) {
       SetColor(cr, colours[3]);
-      cairo_rectangle(cr, 0, 86, 512, 6);
+      cairo_rectangle(cr, 0, 86, kSidewallWidth, 6);
       cairo_fill(cr);
     }
-    SelectFace(cr, Face::UiBold, 34);
-    for (int k = 0; k < 2; ++k) TextCentered(cr, "VANTOR  RADIAL", 128 + k * 256, 56, colours[letters]);
+    SidewallLettering(cr, "VANTOR  RADIAL", 56, colours[letters]);
   }
   c.Save(out, "Models/Tires/" + name);
 }
@@ -144,12 +167,9 @@ void Spokes(MeshGroup& g, int count, float hubR, float hubX, float rimR, float r
     const float a = 2 * kPi * k / count;
     const float rimX = (k % 2 == 0) ? rimX0 : rimX1;  // laced to both edges of the rim
     const float b = a + ((k % 4 < 2) ? twist : -twist);
-    const vec3 p0 = Polar(hubX, hubR, a), p1 = Polar(rimX, rimR, b);
-    const vec3 d = glm::normalize(p1 - p0);
-    const vec3 u = glm::normalize(glm::cross(d, vec3(1, 0, 0))) * (t * 0.5f);
-    const vec3 v = glm::normalize(glm::cross(d, u)) * (t * 0.5f);
-    Quad(g, p0 - u, p1 - u, p1 + u, p0 + u, v);
-    Quad(g, p0 - v, p1 - v, p1 + v, p0 + v, u);
+    // Solid wires: the rim shows its back and its front through the gaps,
+    // so a flat strip would vanish from half the angles.
+    Beam(g, Polar(hubX, hubR, a), Polar(rimX, rimR, b), t);
   }
 }
 
@@ -251,7 +271,7 @@ bool Run(const std::string& out) {
   return true;
 }
 
-const assetgen::Register reg{{"car_wheels", 1, Run}};
+const assetgen::Register reg{{"car_wheels", 2, Run}};
 
 }  // namespace
 }  // namespace assetgen::car
