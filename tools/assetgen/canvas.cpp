@@ -161,7 +161,7 @@ void GlossyPanel(cairo_t* cr, double x, double y, double w, double h, double r,
   cairo_reset_clip(cr);
   RoundedRect(cr, x + 0.75, y + 0.75, w - 1.5, h - 1.5, r);
   SetLinear(cr, 0, y, 0, y + h, {{0, {1, 1, 1, 0.35}}, {0.5, {1, 1, 1, 0.08}},
-                                  {1, {1, 1, 0.18}}});
+                                  {1, {1, 1, 1, 0.18}}});
   cairo_set_line_width(cr, std::max(1.0, w * 0.012));
   cairo_stroke(cr);
   cairo_restore(cr);

@@ -296,6 +296,6 @@ bool Run(const std::string& out) {
   return true;
 }
 
-assetgen::Register reg{{"gui-buttons", 2, Run}};
+assetgen::Register reg{{"gui-buttons", 3, Run}};
 }  // namespace
 }  // namespace assetgen

@@ -299,8 +299,11 @@ Image ColorPicker() {
   return img;
 }
 
-// The dealer's car card, drawn 0.25 W by 0.9 H: a dark header with the car's
-// name and stars, a light sheet for the black data rows, the price below.
+// The dealer's car card, drawn 0.25 W by 0.9 H: a dark glossy panel like
+// the other screens' with a wire-wheel badge at the top, a header for the
+// car's name (16 %) and stars (20 %), a cream data plate for the black rows
+// (row centres from 30 % to 61 %, labels from 10 % of the width, values up
+// to 90 %) and a dark price plate (price at 83 %, currency at 90 %).
 void CarCard(const std::string& out) {
   const int w = 512, h = 1024;
   Canvas c(w, h);
@@ -310,30 +313,88 @@ void CarCard(const std::string& out) {
     SetColor(g, {0, 0, 0, 1});
     cairo_fill(g);
   });
-  GlossyPanel(cr, 12, 12, w - 24, h - 24, 28, pal::kOrange, 0.0);
-  // Header band (name at 16 %, stars at 20 %).
-  AccentLine(cr, 30, w - 30, h * 0.245, pal::kOrange, 3);
-  // The data sheet, rows from 30 % to 61 %.
-  double sy = h * 0.27, sh = h * 0.39;
-  RoundedRect(cr, 32, sy, w - 64, sh, 10);
-  SetLinear(cr, 0, sy, 0, sy + sh, {{0, {0.93, 0.93, 0.91, 0.97}}, {1, {0.82, 0.82, 0.80, 0.97}}});
+  GlossyPanel(cr, 12, 12, w - 24, h - 24, 28, pal::kOrange, 0.8);
+  // The badge: a wire wheel between two pinstripe sweeps.
+  const double bx = w / 2.0, by = 84, br = 34;
+  cairo_arc(cr, bx, by, br, 0, 2 * kPi);
+  SetColor(cr, pal::kOrange.WithAlpha(0.12));
+  cairo_fill_preserve(cr);
+  SetColor(cr, pal::kOrange.WithAlpha(0.9));
+  cairo_set_line_width(cr, 3.5);
+  cairo_stroke(cr);
+  for (int k = 0; k < 16; ++k) {
+    const double a = 2 * kPi * k / 16, b = a + (k % 2 ? 0.45 : -0.45);
+    cairo_move_to(cr, bx + 7 * std::cos(a), by + 7 * std::sin(a));
+    cairo_line_to(cr, bx + (br - 3) * std::cos(b), by + (br - 3) * std::sin(b));
+  }
+  SetColor(cr, pal::kOrangeLight.WithAlpha(0.75));
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  cairo_arc(cr, bx, by, 8, 0, 2 * kPi);
+  SetColor(cr, pal::kOrangeLight);
   cairo_fill(cr);
+  for (int side = -1; side <= 1; side += 2) {
+    const double x0 = w / 2.0 + side * 50, x1 = w / 2.0 + side * 196;
+    cairo_move_to(cr, x0, by - 4);
+    cairo_curve_to(cr, x0 + side * 40, by - 30, x1 - side * 40, by + 22, x1, by - 14);
+    cairo_move_to(cr, x0 + side * 2, by + 6);
+    cairo_curve_to(cr, x0 + side * 44, by - 14, x1 - side * 46, by + 28, x1 - side * 10, by + 2);
+  }
+  SetColor(cr, pal::kOrangeLight.WithAlpha(0.6));
+  cairo_set_line_width(cr, 1.6);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+  // A dark inset behind the white name and the stars.
+  RoundedRect(cr, 30, h * 0.128, w - 60, h * 0.105, 12);
+  SetLinear(cr, 0, h * 0.128, 0, h * 0.233, {{0, {0, 0, 0, 0.45}}, {1, {0, 0, 0, 0.2}}});
+  cairo_fill_preserve(cr);
+  SetColor(cr, {1, 1, 1, 0.08});
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  AccentLine(cr, 30, w - 30, h * 0.245, pal::kOrange, 3);
+  // The data plate: cream, framed, with a hairline under every row.
+  const double sy = h * 0.27, sh = h * 0.39, sx = 32, sw = w - 64;
+  c.Glow(6, 0.6, [&](cairo_t* g) {
+    RoundedRect(g, sx, sy + 3, sw, sh, 10);
+    SetColor(g, {0, 0, 0, 1});
+    cairo_fill(g);
+  });
+  RoundedRect(cr, sx, sy, sw, sh, 10);
+  SetLinear(cr, 0, sy, 0, sy + sh, {{0, {0.97, 0.95, 0.90, 1}}, {1, {0.88, 0.86, 0.80, 1}}});
+  cairo_fill_preserve(cr);
+  SetColor(cr, pal::kOrangeDeep.WithAlpha(0.9));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  cairo_save(cr);
+  RoundedRect(cr, sx, sy, sw, sh, 10);
+  cairo_clip(cr);
+  // Shade under the plate's top edge, as if it were set into the panel.
+  SetLinear(cr, 0, sy, 0, sy + 14, {{0, {0, 0, 0, 0.18}}, {1, {0, 0, 0, 0}}});
+  cairo_rectangle(cr, sx, sy, sw, 14);
+  cairo_fill(cr);
+  cairo_restore(cr);
   for (int i = 0; i < 8; ++i) {
-    double y = h * (0.32 + 0.04 * i) / 0.9 - h * 0.05 / 0.9;  // row centres in card space
-    if (i % 2 == 0) {
-      cairo_rectangle(cr, 40, y - h * 0.018, w - 80, h * 0.036);
-      SetColor(cr, {0, 0, 0, 0.06});
+    const double rowCentre = h * (0.32 + 0.04 * i - 0.05) / 0.9;  // screen rows in card space
+    const double below = rowCentre + h * 0.0222;
+    if (i < 7) {
+      SetLinear(cr, sx + 10, 0, sx + sw - 10, 0, {{0, {0, 0, 0, 0}}, {0.1, {0, 0, 0, 0.16}}, {0.9, {0, 0, 0, 0.16}}, {1, {0, 0, 0, 0}}});
+      cairo_rectangle(cr, sx + 10, below, sw - 20, 1.2);
       cairo_fill(cr);
     }
+    // A small orange tick at the start of each row.
+    cairo_rectangle(cr, sx + 6, rowCentre - 6, 3, 12);
+    SetColor(cr, pal::kOrange.WithAlpha(0.8));
+    cairo_fill(cr);
   }
-  // Price plate (price at 83 %, currency at 90 %).
-  double py = h * 0.76, ph = h * 0.18;
+  // Price plate.
+  const double py = h * 0.76, ph = h * 0.18;
   RoundedRect(cr, 32, py, w - 64, ph, 14);
-  SetLinear(cr, 0, py, 0, py + ph, {{0, {0.02, 0.02, 0.025, 0.85}}, {1, {0.06, 0.065, 0.075, 0.85}}});
+  SetLinear(cr, 0, py, 0, py + ph, {{0, {0.02, 0.02, 0.025, 0.9}}, {1, {0.07, 0.075, 0.085, 0.9}}});
   cairo_fill_preserve(cr);
   SetColor(cr, {1, 1, 1, 0.12});
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
+  AccentLine(cr, 44, w - 44, py + 2, pal::kOrange.WithAlpha(0.7), 2);
   c.Save(out, "Textures/gui/usedcarsinfo.png");
 }
 
@@ -426,6 +487,6 @@ bool Run(const std::string& out) {
   return true;
 }
 
-assetgen::Register reg{{"gui-panels", 1, Run}};
+assetgen::Register reg{{"gui-panels", 2, Run}};
 }  // namespace
 }  // namespace assetgen

@@ -74,6 +74,19 @@ void DialGlass(cairo_t* cr) {
   cairo_restore(cr);
 }
 
+// A scale number at `deg`, its ink box as far out as it goes without
+// reaching radius `inner` (just inside the long marks). Wide numbers lie
+// along the scale where it runs across the top, so pushing each box out by
+// its own extent towards the marks gives them the room the wider arc has
+// there instead of crowding them at one radius.
+void DialLabel(cairo_t* cr, const std::string& text, double deg, double inner, const Rgba& c) {
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, text.c_str(), &e);
+  const double reach = std::fabs(std::sin(Rad(deg))) * e.width / 2 + std::fabs(std::cos(Rad(deg))) * e.height / 2;
+  const double r = inner - reach;
+  TextCentered(cr, text, Px(r, deg), Py(r, deg), c);
+}
+
 void SpeedFace(const std::string& out) {
   Canvas c(kDial, kDial);
   cairo_t* cr = c.cr();
@@ -84,11 +97,9 @@ void SpeedFace(const std::string& out) {
     else if (v % 10 == 0) Tick(cr, a, 222, 204, 3, {1, 1, 1, 0.8});
     else Tick(cr, a, 222, 212, 1.5, {1, 1, 1, 0.5});
   }
-  SelectFace(cr, Face::UiBold, 31);
-  for (int v = 0; v <= 260; v += 20) {
-    double a = SpeedAngle(v);
-    TextCentered(cr, std::to_string(v), Px(164, a), Py(164, a), v >= 200 ? pal::kOrangeLight : pal::kWhite);
-  }
+  SelectFace(cr, Face::UiBold, 28);
+  for (int v = 0; v <= 260; v += 20)
+    DialLabel(cr, std::to_string(v), SpeedAngle(v), 184, v >= 200 ? pal::kOrangeLight : pal::kWhite);
   DialGlass(cr);
   c.Save(out, "Textures/2d/speed-cyfry.dds");
 }
@@ -104,10 +115,7 @@ void RpmFace(const std::string& out) {
     else Tick(cr, a, 222, 213, 1.5, {1, 1, 1, 0.5});
   }
   SelectFace(cr, Face::UiBold, 44);
-  for (int k = 0; k <= 8; ++k) {
-    double a = RpmAngle(k * 1000);
-    TextCentered(cr, std::to_string(k), Px(160, a), Py(160, a), pal::kWhite);
-  }
+  for (int k = 0; k <= 8; ++k) DialLabel(cr, std::to_string(k), RpmAngle(k * 1000), 182, pal::kWhite);
   SelectFace(cr, Face::UiBold, 18);
   TextCentered(cr, "x1000", kC, kC + 78, {1, 1, 1, 0.55});
   DialGlass(cr);
@@ -380,6 +388,6 @@ bool Run(const std::string& out) {
   return true;
 }
 
-assetgen::Register reg{{"hud", 2, Run}};
+assetgen::Register reg{{"hud", 3, Run}};
 }  // namespace
 }  // namespace assetgen

@@ -1,7 +1,11 @@
 // The hydraulics screens: the switch panel (the car from above with a socket
 // under each of the nine switches), the switch in both positions, the pump
 // lamp, the dance target strip and the nine letter tiles.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
 
 #include "canvas.h"
 #include "generator.h"
@@ -31,6 +35,38 @@ std::string Upper(const char* s) {
   std::string u(s);
   for (auto& ch : u) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   return u;
+}
+
+// Where a switch's key letter goes: up and out from the corner and side
+// sockets; beside the front and rear sockets, which touch the panel's top
+// and bottom; above the middle one, whose sides are taken by A and D. The
+// letter must stay on the panel and clear of every socket: a layout that
+// breaks that stops the family rather than ship a cut or covered letter.
+void KeyLabelSpot(cairo_t* cr, int index, const std::string& letter, int side, double socketR, double& lx, double& ly) {
+  const SwitchSpot& spot = kSpots[index];
+  const double x = side / 2.0 + spot.dx * side, y = side / 2.0 + spot.dy * side;
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, letter.c_str(), &e);
+  const double gap = 6, hw = e.width / 2, hh = e.height / 2;
+  if (spot.dx != 0) {
+    lx = x + (spot.dx < 0 ? -1 : 1) * 0.15 * side;
+    ly = y - 0.1 * side;
+  } else if (index == 4) {
+    lx = x;
+    ly = y - socketR - gap - hh - 3;
+  } else {
+    lx = x + socketR + gap + hw + 3;
+    ly = y;
+  }
+  const double margin = 0.07 * side;  // inside the panel's rim and its rounded corners
+  if (lx - hw < margin || lx + hw > side - margin || ly - hh < margin || ly + hh > side - margin)
+    throw std::runtime_error("hydro panel: key letter " + letter + " runs off the panel");
+  for (const SwitchSpot& other : kSpots) {
+    const double ox = side / 2.0 + other.dx * side, oy = side / 2.0 + other.dy * side;
+    const double nx = std::clamp(ox, lx - hw, lx + hw), ny = std::clamp(oy, ly - hh, ly + hh);
+    if (std::hypot(nx - ox, ny - oy) < socketR + gap)
+      throw std::runtime_error("hydro panel: key letter " + letter + " touches the socket of " + other.letter);
+  }
 }
 
 void Panel(const std::string& out) {
@@ -80,19 +116,21 @@ void Panel(const std::string& out) {
   SetColor(cr, {0.05, 0.08, 0.12, 0.9});
   cairo_fill(cr);
   // Sockets and the key letters beside them.
-  SelectFace(cr, Face::UiBold, 24);
+  const double socketR = 0.105 * s;
   for (int i = 0; i < 9; ++i) {
-    double x = sx(kSpots[i].dx), y = sx(kSpots[i].dy);
-    cairo_arc(cr, x, y, 0.105 * s, 0, 2 * kPi);
+    cairo_arc(cr, sx(kSpots[i].dx), sx(kSpots[i].dy), socketR, 0, 2 * kPi);
     SetColor(cr, {0, 0, 0, 0.65});
     cairo_fill_preserve(cr);
     SetColor(cr, RowColour(i).WithAlpha(0.9));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    double lx = x + (kSpots[i].dx < 0 ? -1 : 1) * 0.15 * s;
-    double ly = y - 0.1 * s;
-    if (kSpots[i].dx == 0) lx = x + 0.15 * s;
-    TextCentered(cr, Upper(kSpots[i].letter), lx, ly, RowColour(i));
+  }
+  SelectFace(cr, Face::UiBold, 24);
+  for (int i = 0; i < 9; ++i) {
+    const std::string letter = Upper(kSpots[i].letter);
+    double lx, ly;
+    KeyLabelSpot(cr, i, letter, s, socketR, lx, ly);
+    TextCentered(cr, letter, lx, ly, RowColour(i));
   }
   c.Save(out, "Textures/gui/hydropanel.dds");
 }
@@ -259,7 +297,12 @@ void LetterTile(const std::string& out, int index) {
 }
 
 bool Run(const std::string& out) {
-  Panel(out);
+  try {
+    Panel(out);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return false;
+  }
   Switch(out, false);
   Switch(out, true);
   Pump(out);
@@ -268,6 +311,6 @@ bool Run(const std::string& out) {
   return true;
 }
 
-assetgen::Register reg{{"hydro", 1, Run}};
+assetgen::Register reg{{"hydro", 2, Run}};
 }  // namespace
 }  // namespace assetgen
