@@ -17,7 +17,8 @@ struct Decoded {
   bool ok = false;
   int channels = 0, rate = 0, format = 0;
   long frames = 0;
-  std::vector<float> mono;  // channels averaged
+  std::vector<float> interleaved;  // as decoded, channel by channel
+  std::vector<float> mono;         // channels averaged
   double Seconds() const { return rate ? static_cast<double>(frames) / rate : 0.0; }
 };
 
@@ -33,6 +34,7 @@ inline Decoded Decode(const std::string& path) {
   for (;;) {
     sf_count_t n = sf_readf_float(f, block.data(), 4096);
     if (n <= 0) break;
+    d.interleaved.insert(d.interleaved.end(), block.begin(), block.begin() + n * info.channels);
     for (sf_count_t i = 0; i < n; ++i) {
       float s = 0;
       for (int c = 0; c < info.channels; ++c) s += block[static_cast<size_t>(i * info.channels + c)];

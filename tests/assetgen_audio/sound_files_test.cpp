@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "audio_measure.h"
 #include "decoded_sound.h"
 
 using namespace audiotest;
@@ -118,6 +119,11 @@ TEST(GeneratedSounds, LoopsJoinWithoutAClick) {
     // The step from the last sample to the first must look like any other
     // step of the sound, not like the jumps a cut leaves.
     EXPECT_LE(seam, std::max(Quantile(steps, 0.999), 1e-3)) << "the loop point jumps";
+    // So must the bend there, in each channel: a join that meets at the
+    // right value but at another slope, or jumps by less than the sound's
+    // own steps elsewhere, still ticks once a round over a smooth bed.
+    EXPECT_LT(assetgen::audio::LoopJoinBend(d.interleaved, d.channels, d.rate), assetgen::audio::kCleanJoinBend)
+        << "the slope breaks at the loop point";
     if (c.kind == Kind::kLoop) {
       // A loop that fades in or out would pump each time it comes round.
       size_t w = static_cast<size_t>(d.rate / 10);
@@ -148,4 +154,68 @@ TEST(GeneratedSounds, RacePlaylistNamesLoopedStereoTracks) {
     ++tracks;
   }
   EXPECT_GE(tracks, 3);
+}
+
+// The meter itself: the reference tone of the loudness standard, a 997 Hz
+// sine at full scale in one channel, reads -3.01 LUFS at any rate; silence
+// around a sound does not lower its reading (the gates drop it); a second
+// channel of the same signal adds 3 LU.
+TEST(GeneratedSounds, LoudnessMeterReadsTheReferenceTone) {
+  for (int rate : {22050, 44100, 48000}) {
+    SCOPED_TRACE(rate);
+    std::vector<float> tone(static_cast<size_t>(rate) * 5);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<float>(std::sin(2 * 3.14159265358979 * 997.0 * i / rate));
+    EXPECT_NEAR(assetgen::audio::IntegratedLoudness(tone, 1, rate), -3.01, 0.05);
+    std::vector<float> padded(tone.size() * 3, 0.0f);
+    std::copy(tone.begin(), tone.end(), padded.begin() + static_cast<long>(tone.size()));
+    // Only the blocks straddling the edges read lower.
+    EXPECT_NEAR(assetgen::audio::IntegratedLoudness(padded, 1, rate), -3.01, 0.3);
+    std::vector<float> dual(tone.size() * 2);
+    for (size_t i = 0; i < tone.size(); ++i) dual[2 * i] = dual[2 * i + 1] = tone[i];
+    EXPECT_NEAR(assetgen::audio::IntegratedLoudness(dual, 2, rate), -0.0, 0.05);
+  }
+}
+
+// The join meter: a loop of whole cycles of a low hum joins cleanly; the
+// same hum with half a cycle over (a slope break) or nudged at its first
+// sample (a step smaller than the hum's own steps) does not.
+TEST(GeneratedSounds, JoinMeterSeesSlopeBreaksAndSmallSteps) {
+  const int rate = 44100;
+  auto hum = [&](double cycles, size_t n) {
+    std::vector<float> x(n);
+    for (size_t i = 0; i < n; ++i) x[i] = static_cast<float>(0.1 * std::sin(2 * 3.14159265358979 * cycles * i / n));
+    return x;
+  };
+  const size_t n = static_cast<size_t>(rate) * 2;
+  EXPECT_LT(assetgen::audio::LoopJoinBend(hum(100, n), 1, rate), assetgen::audio::kCleanJoinBend);
+  // Half a cycle over: the values meet at zero, the slope turns round.
+  EXPECT_GT(assetgen::audio::LoopJoinBend(hum(100.5, n), 1, rate), 5.0);
+  std::vector<float> nudged = hum(100, n);
+  nudged[0] += 0.002f;
+  EXPECT_GT(assetgen::audio::LoopJoinBend(nudged, 1, rate), 5.0);
+}
+
+// One-shots share one loudness, so no effect drowns its neighbours or gets
+// lost under them, and nothing the game plays passes the peak ceiling once
+// decoded (a lossy encoder overshoots the peak it was given).
+TEST(GeneratedSounds, OneShotsShareOneLoudnessUnderThePeakCeiling) {
+  REQUIRE_AUDIO_ASSETS();
+  using assetgen::audio::kOneShotLufs;
+  using assetgen::audio::kPeakCeilingDbfs;
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    Decoded d = Decode(kGame + "/sfx/" + c.name);
+    ASSERT_TRUE(d.ok);
+    const double peak = assetgen::audio::PeakDbfs(d.interleaved);
+    const double lufs = assetgen::audio::IntegratedLoudness(d.interleaved, d.channels, d.rate);
+    SCOPED_TRACE(std::to_string(lufs) + " LUFS, peak " + std::to_string(peak) + " dBFS");
+    EXPECT_LE(peak, kPeakCeilingDbfs + 0.01) << "peaks over the ceiling";
+    if (c.kind != Kind::kOneShot) continue;
+    EXPECT_LE(lufs, kOneShotLufs + 0.7) << "louder than the other one-shots";
+    // Quieter only when held back by its own peaks (a click or a knock).
+    if (lufs < kOneShotLufs - 0.7) {
+      EXPECT_GT(peak, kPeakCeilingDbfs - 1.0) << "quieter than the other one-shots (" << lufs << " LUFS)";
+      EXPECT_GT(lufs, kOneShotLufs - 8.0) << "lost under the other one-shots";
+    }
+  }
 }

@@ -112,7 +112,7 @@ Mono EngineLoop(const EngineVoice& e, int cycleSamples, int cycles, bool high, u
   (void)rate;
   // A gentle top cut keeps the layer from fizzing when pitched up.
   LowpassLoop(out, high ? 7000.0f : 5000.0f, 0.7f, kLowRate);
-  FinishLoop(out, 0.2f, 0.95f, kLowRate);
+  FinishLoop(out, 0.2f, kEncoderPeak, kLowRate);
   return out;
 }
 
@@ -161,7 +161,7 @@ Mono ExhaustLoop(const ExhaustVoice& x, uint64_t seed) {
     float env = 0.8f + 0.2f * wander[i];
     out[i] = SoftClip((pulses[i] * 2.0f * x.depth + roar[i] * 0.5f * env + rasp[i] * x.rasp * env) * 1.5f);
   }
-  FinishLoop(out, 0.2f, 0.95f, kLowRate);
+  FinishLoop(out, 0.2f, kEncoderPeak, kLowRate);
   return out;
 }
 
@@ -205,7 +205,7 @@ Mono SkidLoop(uint64_t seed) {
   Mono scrub = WhiteNoise(n, rng);
   BandpassLoop(scrub, 1800.0f, 1.1f, kLowRate);
   for (size_t i = 0; i < n; ++i) out[i] = SoftClip(out[i] * 0.7f + scrub[i] * 0.6f);
-  FinishLoop(out, 0.22f, 0.95f, kLowRate);
+  FinishLoop(out, 0.22f, kEncoderPeak, kLowRate);
   return out;
 }
 
@@ -361,17 +361,17 @@ bool GenerateCarSounds(const std::string& out) {
   jobs.push_back({"traction", [out] { return WriteSound(SfxPath(out, "traction.ogg"), TractionLoop(12), kRate); }});
   jobs.push_back({"road", [out] { return WriteSound(SfxPath(out, "road.ogg"), RoadLoop(13), kRate); }});
   jobs.push_back({"turbo_sss", [out] { return WriteSound(SfxPath(out, "turbo_sss.ogg"), TurboLoop(14), kRate); }});
-  jobs.push_back({"turbo_off", [out] { return WriteSound(SfxPath(out, "turbo_off.ogg"), BlowOff(15), kRate); }});
-  jobs.push_back({"gear", [out] { return WriteSound(SfxPath(out, "gear.ogg"), GearChange(16), kRate); }});
+  jobs.push_back({"turbo_off", [out] { return WriteOneShot(SfxPath(out, "turbo_off.ogg"), BlowOff(15), kRate); }});
+  jobs.push_back({"gear", [out] { return WriteOneShot(SfxPath(out, "gear.ogg"), GearChange(16), kRate); }});
   for (int level = 1; level <= 3; ++level)
     jobs.push_back({"hit" + std::to_string(level), [out, level] {
-                      return WriteSound(SfxPath(out, "hit" + std::to_string(level) + ".ogg"),
+                      return WriteOneShot(SfxPath(out, "hit" + std::to_string(level) + ".ogg"),
                                         Hit(level - 1, 20 + static_cast<uint64_t>(level)), kRate);
                     }});
   return RunJobs(std::move(jobs));
 }
 
-const assetgen::Register reg{{"sfx_car", 2, GenerateCarSounds}};
+const assetgen::Register reg{{"sfx_car", 3, GenerateCarSounds}};
 
 }  // namespace
 }  // namespace assetgen::audio

@@ -349,6 +349,32 @@ float Limit(float x) {
 }
 }  // namespace
 
+float LimitPeaks(const std::vector<Mono*>& channels, float ceiling, int rate, float attackMs, float releaseMs) {
+  if (channels.empty()) return 0.0f;
+  const size_t n = channels[0]->size();
+  // The gain each sample needs on its own.
+  std::vector<float> gain(n, 1.0f);
+  for (const Mono* c : channels)
+    for (size_t i = 0; i < n && i < c->size(); ++i) {
+      const float a = std::fabs((*c)[i]);
+      if (a > ceiling) gain[i] = std::min(gain[i], ceiling / a);
+    }
+  // Backwards: the gain may fall by at most 1/attack per sample, so it is
+  // already down when the peak arrives.
+  const float fall = 1.0f / std::max(1.0f, attackMs * 0.001f * static_cast<float>(rate));
+  for (size_t i = n; i-- > 1;) gain[i - 1] = std::min(gain[i - 1], gain[i] + fall);
+  // Forwards: recover slowly after the peak.
+  const float rise = 1.0f - std::exp(-1.0f / (releaseMs * 0.001f * static_cast<float>(rate)));
+  float g = 1.0f, least = 1.0f;
+  for (size_t i = 0; i < n; ++i) {
+    g = std::min(gain[i], g + (1.0f - g) * rise);
+    least = std::min(least, g);
+    for (Mono* c : channels)
+      if (i < c->size()) (*c)[i] *= g;
+  }
+  return -20.0f * std::log10(least);
+}
+
 void Master(Stereo& s, float rmsTarget, float ceiling) {
   double sum = 0;
   for (size_t i = 0; i < s.Size(); ++i) sum += s.l[i] * s.l[i] + s.r[i] * s.r[i];

@@ -180,6 +180,13 @@ void FadeEdges(Stereo& s, int rate, float inMs, float outMs);
 // that much, for loops built from material that is not periodic by itself.
 void CrossfadeLoop(Mono& m, int rate, float seconds);
 void CrossfadeLoop(Stereo& s, int rate, float seconds);
+// Look-ahead peak limiter over one or more channels with one shared gain:
+// no sample leaves with a magnitude above `ceiling`. The gain ramps down over
+// `attackMs` before a peak and recovers with `releaseMs`, so only the few
+// loudest moments are touched and without a click. Returns the largest gain
+// reduction applied, in dB.
+float LimitPeaks(const std::vector<Mono*>& channels, float ceiling, int rate, float attackMs = 1.5f,
+                 float releaseMs = 60.0f);
 // Master bus: level to an RMS target, then a soft limiter, then a final peak.
 void Master(Stereo& s, float rmsTarget, float ceiling);
 void Master(Mono& m, float rmsTarget, float ceiling);

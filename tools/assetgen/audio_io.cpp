@@ -1,5 +1,7 @@
 #include "audio_io.h"
 
+#include "audio_measure.h"
+
 #include <sched.h>
 #include <sndfile.h>
 
@@ -163,6 +165,111 @@ bool WriteSound(const std::string& path, const Mono& m, int rate, double quality
 
 bool WriteSound(const std::string& path, const Stereo& s, int rate, double quality) {
   return WriteSound(path, Interleave(s), 2, rate, quality);
+}
+
+namespace {
+bool ReadBack(const std::string& path, std::vector<float>& interleaved) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  if (!f) return false;
+  interleaved.assign(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels), 0.0f);
+  const sf_count_t got = sf_readf_float(f, interleaved.data(), info.frames);
+  sf_close(f);
+  interleaved.resize(static_cast<size_t>(std::max<sf_count_t>(got, 0)) * static_cast<size_t>(info.channels));
+  return got > 0;
+}
+
+double FromDb(double db) { return std::pow(10.0, db / 20); }
+
+// The levelling of WriteOneShot on channel buffers of equal length.
+bool LevelAndWrite(const std::string& path, std::vector<Mono> channels, int rate, double quality) {
+  auto interleave = [&](const std::vector<Mono>& ch) {
+    std::vector<float> out(ch[0].size() * ch.size());
+    for (size_t i = 0; i < ch[0].size(); ++i)
+      for (size_t c = 0; c < ch.size(); ++c) out[i * ch.size() + c] = ch[c][i];
+    return out;
+  };
+  const int count = static_cast<int>(channels.size());
+  // Give the encoder half a decibel of room for its overshoot.
+  double ceilingDb = kPeakCeilingDbfs - 0.5;
+  // More limiting than this and clicks and knocks lose their edge: a sound
+  // that would need more stays under the common loudness, its peaks at the
+  // ceiling.
+  const double maxReductionDb = 6.0;
+  const double sourceLufs = IntegratedLoudness(interleave(channels), count, rate);
+  if (!std::isfinite(sourceLufs)) {
+    std::fprintf(stderr, "assetgen: %s: silent, cannot be levelled\n", path.c_str());
+    return false;
+  }
+  double sourcePeakDb = -1e9;
+  for (const Mono& c : channels) sourcePeakDb = std::max(sourcePeakDb, static_cast<double>(20 * std::log10(Peak(c))));
+  // The encoder changes the loudness a little too (it drops the highest
+  // frequencies): aim off by what it took the last time.
+  double aimLufs = kOneShotLufs;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const double capDb = ceilingDb - sourcePeakDb + maxReductionDb;
+    double gainDb = aimLufs - sourceLufs;
+    bool capped = false;
+    std::vector<Mono> levelled;
+    // Limiting lowers the loudness a little: measure again and make up.
+    for (int pass = 0; pass < 5; ++pass) {
+      const double g = std::min(gainDb, capDb);
+      capped = g >= capDb;
+      levelled = channels;
+      for (Mono& c : levelled) Scale(c, static_cast<float>(FromDb(g)));
+      std::vector<Mono*> pointers;
+      for (Mono& c : levelled) pointers.push_back(&c);
+      LimitPeaks(pointers, static_cast<float>(FromDb(ceilingDb)), rate);
+      const double after = IntegratedLoudness(interleave(levelled), count, rate);
+      if (std::fabs(after - aimLufs) < 0.1 || capped) break;
+      gainDb += aimLufs - after;
+    }
+    if (!WriteSound(path, interleave(levelled), count, rate, quality)) return false;
+    std::vector<float> decoded;
+    if (!ReadBack(path, decoded)) {
+      std::fprintf(stderr, "assetgen: %s: cannot read back what was written\n", path.c_str());
+      return false;
+    }
+    const double peak = PeakDbfs(decoded), lufs = IntegratedLoudness(decoded, count, rate);
+    const bool peakOk = peak <= kPeakCeilingDbfs - 0.02;
+    if (peakOk && (capped || std::fabs(lufs - kOneShotLufs) < 0.25)) return true;
+    if (!peakOk) ceilingDb -= peak - kPeakCeilingDbfs + 0.1;
+    if (!capped) aimLufs += kOneShotLufs - lufs;
+  }
+  std::fprintf(stderr, "assetgen: %s: the encoded sound keeps missing %.0f LUFS or passing the %.1f dBFS ceiling\n",
+               path.c_str(), kOneShotLufs, kPeakCeilingDbfs);
+  return false;
+}
+}  // namespace
+
+bool WriteLoop(const std::string& path, const Stereo& s, int rate, double quality) {
+  const size_t n = s.Size(), edge = std::min<size_t>(2048, n / 4);
+  std::vector<float> source = Interleave(s), coded = source;
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    if (!WriteSound(path, coded, 2, rate, quality)) return false;
+    std::vector<float> decoded;
+    if (!ReadBack(path, decoded) || decoded.size() != source.size()) {
+      std::fprintf(stderr, "assetgen: %s: cannot read back what was written\n", path.c_str());
+      return false;
+    }
+    if (LoopJoinBend(decoded, 2, rate) < kCleanJoinBend) return true;
+    // Take the error off near both ends, fading the correction out inwards.
+    for (size_t i = 0; i < edge; ++i) {
+      const float fade = 0.5f * (1.0f + std::cos(3.14159265f * static_cast<float>(i) / static_cast<float>(edge)));
+      for (size_t k : {i, n - 1 - i})
+        for (size_t c = 0; c < 2; ++c) coded[2 * k + c] -= (decoded[2 * k + c] - source[2 * k + c]) * fade;
+    }
+  }
+  std::fprintf(stderr, "assetgen: %s: the encoded loop still ticks at its join\n", path.c_str());
+  return false;
+}
+
+bool WriteOneShot(const std::string& path, const Mono& m, int rate, double quality) {
+  return LevelAndWrite(path, {m}, rate, quality);
+}
+
+bool WriteOneShot(const std::string& path, const Stereo& s, int rate, double quality) {
+  return LevelAndWrite(path, {s.l, s.r}, rate, quality);
 }
 
 bool WriteText(const std::string& path, const std::string& text) {

@@ -21,6 +21,24 @@ bool WriteSound(const std::string& path, const std::vector<float>& interleaved, 
 bool WriteSound(const std::string& path, const Mono& m, int rate, double quality = kQualitySfx);
 bool WriteSound(const std::string& path, const Stereo& s, int rate, double quality = kQualityMusic);
 
+// Writes a one-shot effect or jingle at the common loudness (kOneShotLufs of
+// audio_measure.h) with its decoded peaks under the ceiling: levels it,
+// limits the few peaks that would pass the ceiling, encodes, decodes and
+// measures, and encodes again a little quieter when the codec's overshoot
+// passed the ceiling. A click or knock whose peaks would need more than 6 dB
+// of limiting to get there stays quieter, its peaks at the ceiling. False,
+// with the reason on stderr, for a silent sound or a failed write.
+bool WriteOneShot(const std::string& path, const Mono& m, int rate, double quality = kQualitySfx);
+bool WriteOneShot(const std::string& path, const Stereo& s, int rate, double quality = kQualitySfx);
+
+// Writes a loop so that it still joins cleanly once decoded: the encoder
+// leaves an error at a file's first and last moments (it codes them against
+// silence), heard over a smooth bed as a tick each time round. The writer
+// decodes what it wrote, takes that error off the sound near both ends and
+// encodes again, until the join bends no more than the sound does nearby (LoopJoinBend of
+// audio_measure.h under kCleanJoinBend).
+bool WriteLoop(const std::string& path, const Stereo& s, int rate, double quality = kQualityMusic);
+
 // libsndfile gives every Ogg stream a random serial number; replacing it with
 // a value derived from the file name (and fixing each page's checksum) makes
 // the generated .ogg files byte-for-byte reproducible.

@@ -255,7 +255,7 @@ bool GenerateMusic(const std::string& out) {
   return RunJobs(std::move(jobs));
 }
 
-const assetgen::Register reg{{"music", 1, GenerateMusic}};
+const assetgen::Register reg{{"music", 2, GenerateMusic}};
 }  // namespace
 
 }  // namespace assetgen::audio

@@ -192,6 +192,22 @@ size_t AudibleLength(const Mono& a, const Mono* b, int rate) {
 }
 }  // namespace
 
+void StartLoopAtQuietJoin(Stereo& s) {
+  const size_t n = s.Size();
+  if (n < 2) return;
+  // Where both channels pass closest to zero together, on both sides of the
+  // join: the step the encoder sees at the file's edges is then smallest.
+  auto cost = [&](size_t i) {
+    const size_t p = (i + n - 1) % n;
+    return std::fabs(s.l[i]) + std::fabs(s.r[i]) + std::fabs(s.l[p]) + std::fabs(s.r[p]);
+  };
+  size_t best = 0;
+  for (size_t i = 1; i < n; ++i)
+    if (cost(i) < cost(best)) best = i;
+  std::rotate(s.l.begin(), s.l.begin() + static_cast<long>(best), s.l.end());
+  std::rotate(s.r.begin(), s.r.begin() + static_cast<long>(best), s.r.end());
+}
+
 void FinishOneShot(Mono& m, float peak, int rate) {
   RemoveDc(m, rate, false);
   m.resize(AudibleLength(m, nullptr, rate));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio_dsp.h"
+#include "audio_measure.h"
 
 namespace assetgen::audio {
 
@@ -57,11 +58,17 @@ void PlaceLoop(Mono& dst, const Mono& src, float at, float gain = 1.0f, int rate
 void PlaceStereo(Stereo& dst, const Mono& src, float at, float gain, float pan, bool wrap,
                  int rate = kRate);
 
+// Turns a loop round so its file starts and ends where both channels pass
+// through zero together. A lossy encoder codes a file's first and last
+// moments against silence; over a smooth bed the error it leaves at a join
+// that is far from zero is heard as a tick every time the loop comes round.
+void StartLoopAtQuietJoin(Stereo& s);
+
 // One-shot finish: remove DC, fade the edges, set the peak.
 void FinishOneShot(Mono& m, float peak = 0.9f, int rate = kRate);
 void FinishOneShot(Stereo& s, float peak = 0.9f, int rate = kRate);
 // Loop finish: remove DC circularly and set the level; no fades.
-void FinishLoop(Mono& m, float rms, float ceiling = 0.95f, int rate = kRate);
-void FinishLoop(Stereo& s, float rms, float ceiling = 0.95f, int rate = kRate);
+void FinishLoop(Mono& m, float rms, float ceiling = kEncoderPeak, int rate = kRate);
+void FinishLoop(Stereo& s, float rms, float ceiling = kEncoderPeak, int rate = kRate);
 
 }  // namespace assetgen::audio

@@ -1,5 +1,7 @@
 #include "audio_song.h"
 
+#include "audio_measure.h"
+
 #include <algorithm>
 
 namespace assetgen::audio {
@@ -111,7 +113,7 @@ Stereo Song::Render(bool loop, const MasterSettings& m) const {
     if (loop) ProcessCircular(*ch, ch->size(), step);
     else for (float& v : *ch) v = step(v);
   }
-  Master(dry, m.rms, 0.95f);
+  Master(dry, m.rms, kEncoderPeak);
   if (!loop) FadeEdges(dry, rate_, 0.5f, 400.0f);
   return dry;
 }

@@ -196,7 +196,7 @@ std::string Sfx(const std::string& out, const char* name) { return out + "/sfx/"
 bool GenerateUiSounds(const std::string& out) {
   std::vector<Job> jobs;
   auto mono = [&](const char* name, std::function<Mono()> make) {
-    jobs.push_back({name, [out, name, make] { return WriteSound(Sfx(out, name), make(), kRate); }});
+    jobs.push_back({name, [out, name, make] { return WriteOneShot(Sfx(out, name), make(), kRate); }});
   };
   mono("menu_ontop.ogg", [] { return MenuHover(31); });
   mono("menu_click.ogg", [] { return MenuClick(32); });
@@ -210,12 +210,12 @@ bool GenerateUiSounds(const std::string& out) {
   mono("start0.ogg", [] { return StartBeep(69.0f, 0.22f); });
   mono("start1.ogg", [] { return StartBeep(81.0f, 0.7f); });
   mono("horn.ogg", [] { return Horn(); });
-  jobs.push_back({"win.ogg", [out] { return WriteSound(Sfx(out, "win.ogg"), Fanfare(true, 36), kRate, kQualitySfx); }});
-  jobs.push_back({"intro.ogg", [out] { return WriteSound(Sfx(out, "intro.ogg"), Fanfare(false, 37), kRate, kQualitySfx); }});
+  jobs.push_back({"win.ogg", [out] { return WriteOneShot(Sfx(out, "win.ogg"), Fanfare(true, 36), kRate); }});
+  jobs.push_back({"intro.ogg", [out] { return WriteOneShot(Sfx(out, "intro.ogg"), Fanfare(false, 37), kRate); }});
   return RunJobs(std::move(jobs));
 }
 
-const assetgen::Register reg{{"sfx_ui", 2, GenerateUiSounds}};
+const assetgen::Register reg{{"sfx_ui", 3, GenerateUiSounds}};
 
 }  // namespace
 }  // namespace assetgen::audio

@@ -332,6 +332,7 @@ Stereo AmbientLoop(const Ambience& a, uint64_t seed) {
     s.r[i] += wet.r[i] * 0.6f;
   }
   FinishLoop(s, 0.07f);
+  StartLoopAtQuietJoin(s);
   return s;
 }
 
@@ -361,26 +362,26 @@ bool GenerateWorldSounds(const std::string& out) {
   for (int k = 0; k < 5; ++k) {
     CrowdShape c = shapes[k];
     std::string name = crowdNames[k];
-    jobs.push_back({name, [out, c, name, k] { return WriteSound(Sfx(out, name), Crowd(c, 50 + static_cast<uint64_t>(k)), kRate, kQualitySfx); }});
+    jobs.push_back({name, [out, c, name, k] { return WriteOneShot(Sfx(out, name), Crowd(c, 50 + static_cast<uint64_t>(k)), kRate); }});
   }
   for (int k = 1; k <= 4; ++k)
     jobs.push_back({"hydro" + std::to_string(k), [out, k] {
-                      return WriteSound(Sfx(out, "hydro" + std::to_string(k) + ".ogg"), Pump(k - 1, 60 + static_cast<uint64_t>(k)), kRate);
+                      return WriteOneShot(Sfx(out, "hydro" + std::to_string(k) + ".ogg"), Pump(k - 1, 60 + static_cast<uint64_t>(k)), kRate);
                     }});
   for (int k = 1; k <= 2; ++k)
     jobs.push_back({"hydro_down" + std::to_string(k), [out, k] {
-                      return WriteSound(Sfx(out, "hydro_down" + std::to_string(k) + ".ogg"), Dump(k - 1, 70 + static_cast<uint64_t>(k)), kRate);
+                      return WriteOneShot(Sfx(out, "hydro_down" + std::to_string(k) + ".ogg"), Dump(k - 1, 70 + static_cast<uint64_t>(k)), kRate);
                     }});
-  jobs.push_back({"wheelmod", [out] { return WriteSound(Sfx(out, "wheelmod.ogg"), ImpactWrench(80), kRate); }});
-  jobs.push_back({"garagemod1", [out] { return WriteSound(Sfx(out, "garagemod1.ogg"), Ratchet(81), kRate); }});
-  jobs.push_back({"garagemod2", [out] { return WriteSound(Sfx(out, "garagemod2.ogg"), EngineWork(82), kRate); }});
-  jobs.push_back({"spray", [out] { return WriteSound(Sfx(out, "spray.ogg"), Spray(83), kRate); }});
+  jobs.push_back({"wheelmod", [out] { return WriteOneShot(Sfx(out, "wheelmod.ogg"), ImpactWrench(80), kRate); }});
+  jobs.push_back({"garagemod1", [out] { return WriteOneShot(Sfx(out, "garagemod1.ogg"), Ratchet(81), kRate); }});
+  jobs.push_back({"garagemod2", [out] { return WriteOneShot(Sfx(out, "garagemod2.ogg"), EngineWork(82), kRate); }});
+  jobs.push_back({"spray", [out] { return WriteOneShot(Sfx(out, "spray.ogg"), Spray(83), kRate); }});
   for (const Ambience& a : Ambiences())
-    jobs.push_back({a.file, [out, a] { return WriteSound(Sfx(out, a.file), AmbientLoop(a, HashText(a.file)), kRate, kQualityMusic); }});
+    jobs.push_back({a.file, [out, a] { return WriteLoop(Sfx(out, a.file), AmbientLoop(a, HashText(a.file)), kRate, kQualityMusic); }});
   return RunJobs(std::move(jobs));
 }
 
-const assetgen::Register reg{{"sfx_world", 1, GenerateWorldSounds}};
+const assetgen::Register reg{{"sfx_world", 2, GenerateWorldSounds}};
 
 }  // namespace
 }  // namespace assetgen::audio
