@@ -508,3 +508,22 @@ TEST(ContentCheck, ReportsEachKindOfMissingReference) {
   for (std::size_t i = 0; i < got.size(); ++i)
     EXPECT_EQ(got[i].rfind(expected[i], 0), 0u) << got[i] << "\nexpected " << expected[i];
 }
+
+// Every hand-written file under content/ (texts, sound lists, playlists, part
+// files, shaders) ends its lines with LF alone, so a diff of one line stays one
+// line. The game's readers still take CR LF from modders (tests/platform_os).
+TEST(ContentCheck, HandWrittenFilesUseLfLineEnds) {
+  const fs::path root = fs::path(HALVEX_SOURCE_DIR) / "content";
+  ASSERT_TRUE(fs::is_directory(root)) << root;
+  std::ostringstream problems;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::size_t cr = bytes.find('\r');
+    if (cr != std::string::npos)
+      problems << e.path().lexically_relative(root).generic_string() << ": CR at line "
+               << 1 + std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cr), '\n') << "\n";
+  }
+  EXPECT_EQ(problems.str(), "");
+}
