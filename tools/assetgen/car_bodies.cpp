@@ -116,8 +116,12 @@ Section LowerSection(const BodySpec& b, float z) {
   Section s;
   s.z = z;
   const float yb = BottomAt(b, z), yt = TopAt(b, z), w = HalfWidthAt(b, z);
-  const float yc = std::clamp(b.charY, yb + 0.05f, yt - 0.09f);
-  const float ylow = std::clamp(yc - 0.05f, yb + 0.045f, yc - 0.01f);
+  // Over the top of an arch there is little side left between the arch and
+  // the shoulder: the bounds then cross, and the middle of them keeps the
+  // profile from folding over itself.
+  auto within = [](float v, float lo, float hi) { return lo <= hi ? std::clamp(v, lo, hi) : (lo + hi) * 0.5f; };
+  const float yc = within(b.charY, yb + 0.05f, yt - 0.09f);
+  const float ylow = within(yc - 0.05f, yb + 0.045f, yc - 0.01f);
   s.pts = {{0, yb},
            {w - 0.04f, yb},
            {w - 0.005f, std::min(yb + 0.04f, ylow - 0.005f)},
@@ -128,6 +132,9 @@ Section LowerSection(const BodySpec& b, float z) {
            {w - 0.07f, yt},
            {0, yt + 0.015f}};
   s.sharp = {true, true, false, false, true, false, false, true, false};
+  // Up the side the profile keeps rising: a dip or a level step out and
+  // back would fold the shell over itself.
+  for (std::size_t j = 2; j + 1 < s.pts.size(); ++j) s.pts[j].y = std::max(s.pts[j].y, s.pts[j - 1].y + 0.002f);
   return s;
 }
 
@@ -285,6 +292,7 @@ void Shell(const BodySpec& b, Model& m, const Groups& g) {
       Tri(body, a2, c2, d2, {sx, 0, 0});
       Quad(body, a, d, d2, a2, {0, 1, 0.3f});
       Quad(body, c, d, d2, c2, {0, 0.2f, -1});
+      Quad(body, a, c, c2, a2, {0, -1, 0});  // closes the fin where it sinks into the deck
       // A bullet lamp in the fin's tip, pointing back.
       Ellipsoid(*g.stoplights, {x + sx * 0.005f, y1 - 0.07f, z1 - 0.01f}, {0.05f, 0.05f, 0.06f}, 6, 12);
     }

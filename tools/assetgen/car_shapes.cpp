@@ -160,6 +160,16 @@ void Loft(Model& m, const std::vector<Section>& s, const std::function<MeshGroup
     for (const glm::vec2& p : s[i].pts) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
     return glm::vec3(0, (lo + hi) * 0.5f, s[i].z);
   };
+  // The points run round the right half counter-clockwise (seen from +z),
+  // so the outside of a piece of the outline lies to its right: (dy, -dx).
+  // That holds however thin the section gets (over a wheel arch, the side
+  // between the arch and the shoulder is only centimetres high), where the
+  // direction from the section's middle would point the wrong way. The
+  // middle is the fallback for a piece of no length.
+  auto outside = [&](int i, glm::vec3 ds, glm::vec3 at) {
+    const glm::vec3 o{ds.y, -ds.x, 0};
+    return glm::length(o) > 1e-7f ? o : at - centre(i);
+  };
   // Normal at point j of section i within segment seg (j or j+1 of it).
   auto normalAt = [&](int i, int j, int seg) {
     const glm::vec3 dz = P(std::min(i + 1, ns - 1), j) - P(std::max(i - 1, 0), j);
@@ -168,24 +178,35 @@ void Loft(Model& m, const std::vector<Section>& s, const std::function<MeshGroup
     if (sharp || j == 0 || j == np - 1) ds = P(i, seg + 1) - P(i, seg);
     else ds = P(i, j + 1) - P(i, j - 1);
     glm::vec3 n = glm::cross(ds, dz);
-    const glm::vec3 out = P(i, j) - centre(i);
+    const glm::vec3 out = outside(i, ds, P(i, j));
     if (glm::dot(n, out) < 0) n = -n;
     return SafeNormalize(n, glm::normalize(out + glm::vec3(0, 0.001f, 0)));
   };
+  // Points run counter-clockwise seen from +z: going from point j to j + 1
+  // and on to the next section, the front is on the left when the sections
+  // run towards +z.
+  const bool alongMinusZ = s[ns - 1].z < s[0].z;
   for (int i = 0; i + 1 < ns; ++i)
     for (int j = 0; j + 1 < np; ++j) {
       MeshGroup* g = pick(i, j);
       if (g == nullptr) continue;
       const glm::vec3 a = P(i, j), b = P(i, j + 1), c = P(i + 1, j + 1), d = P(i + 1, j);
-      const glm::vec3 out = (a + b + c + d) * 0.25f - (centre(i) + centre(i + 1)) * 0.5f;
       const glm::vec3 na = normalAt(i, j, j), nb = normalAt(i, j + 1, j), nc = normalAt(i + 1, j + 1, j),
                       nd = normalAt(i + 1, j, j);
       for (int side = 0; side < 2; ++side) {
         const float sx = side == 0 ? 1.0f : -1.0f;
         auto X = [sx](glm::vec3 p) { return glm::vec3(p.x * sx, p.y, p.z); };
-        const glm::vec3 o = X(out);
+        // The winding follows from the order of the points and sections
+        // alone, so neighbouring faces agree even where the shell is thin
+        // or twists between two sections.
         const std::size_t v0 = g->vertices.size();
-        Quad(*g, X(a), X(b), X(c), X(d), o);
+        const bool flip = (sx > 0) == alongMinusZ;
+        auto tri = [&](glm::vec3 p, glm::vec3 q, glm::vec3 r) {
+          if (flip) std::swap(q, r);
+          Tri(*g, p, q, r, glm::cross(q - p, r - p));
+        };
+        tri(X(a), X(b), X(c));
+        tri(X(a), X(c), X(d));
         for (std::size_t v = v0; v < g->vertices.size(); ++v) {
           const glm::vec3 p = g->vertices[v].position;
           const glm::vec3 cand[4] = {X(a), X(b), X(c), X(d)};
