@@ -208,3 +208,141 @@ TEST(GeneratedTextures, FreeStandingSymbolsFadeOutBeforeTheirEdge) {
     EXPECT_LT(worst, 52) << rel << ": alpha " << worst << " at the edge pixel " << wx << "," << wy;
   }
 }
+
+namespace {
+
+// A bright, saturated pixel: a coloured letter or mark, not the grey rims,
+// glass and shadows around it.
+bool Coloured(const std::uint8_t* p) {
+  const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+  return p[3] > 128 && hi > 128 && hi - lo > 90;
+}
+
+// Columns of the picture in which rows y0..y1 hold ink: pixels clearly
+// brighter than the dark ground.
+std::vector<bool> InkColumns(const Image& img, int y0, int y1) {
+  std::vector<bool> ink(static_cast<std::size_t>(img.width), false);
+  for (int x = 0; x < img.width; ++x)
+    for (int y = y0; y <= y1; ++y)
+      if (std::max({img.At(x, y)[0], img.At(x, y)[1], img.At(x, y)[2]}) > 110) ink[static_cast<std::size_t>(x)] = true;
+  return ink;
+}
+
+}  // namespace
+
+// The sidewall's lettering runs twice round the tire in the texture's width:
+// the words must come in whole repeats with a clear gap between them, and
+// none may be cut by the wrap at the texture's edge.
+TEST(GeneratedTextures, TireLetteringFitsTheSidewallInWholeRepeats) {
+  REQUIRE_GAME_DIR();
+  for (int n = 1; n <= 3; ++n) {
+    const std::string rel = "Models/Tires/tire_comp" + std::to_string(n) + ".png";
+    SCOPED_TRACE(rel);
+    Image img;
+    ASSERT_TRUE(Load(rel, img));
+    const int w = img.width;
+    const std::vector<bool> ink = InkColumns(img, 38, 76);  // the lettering band, clear of the stripes
+    for (int x : {0, 1, 2, w - 3, w - 2, w - 1}) EXPECT_FALSE(ink[static_cast<std::size_t>(x)]) << "letters cut by the wrap at column " << x;
+    // Words: runs of ink closer than 30 columns belong to one repeat.
+    std::vector<std::pair<int, int>> words;
+    for (int x = 0; x < w; ++x) {
+      if (!ink[static_cast<std::size_t>(x)]) continue;
+      if (!words.empty() && x - words.back().second <= 30) words.back().second = x;
+      else words.push_back({x, x});
+    }
+    ASSERT_GE(words.size(), 1u) << "no lettering";
+    const int repeats = static_cast<int>(words.size());
+    EXPECT_EQ(w % repeats, 0) << repeats << " repeats do not divide the width";
+    // Each repeat is the first one moved on by a whole slot.
+    const int slot = w / repeats;
+    int differ = 0;
+    for (int x = 0; x < w; ++x) differ += ink[static_cast<std::size_t>(x)] != ink[static_cast<std::size_t>((x + slot) % w)];
+    EXPECT_LE(differ, 2 * repeats) << "the repeats are not alike";
+    for (const auto& [a, b] : words) EXPECT_LE(b - a + 1, slot - 30) << "a repeat crowds its neighbours";
+  }
+}
+
+// The hydraulics panel's key letters stay on the panel and off the
+// sockets the switches sit in (where the game draws the switch over them).
+// The generator itself refuses a layout whose letter boxes touch a socket.
+TEST(GeneratedTextures, HydroPanelLettersStayOnThePanelAndOffTheSockets) {
+  REQUIRE_GAME_DIR();
+  Image img;
+  ASSERT_TRUE(Load("Textures/gui/hydropanel.dds", img));
+  const int s = img.width;
+  // The switch table: centres in panel sides from the middle.
+  const double spots[9][2] = {{-0.25, -0.24}, {0, -0.4}, {0.25, -0.24}, {-0.25, 0}, {0, 0.1},
+                              {0.25, 0},      {-0.25, 0.24}, {0, 0.4}, {0.25, 0.24}};
+  const double socket = 0.105 * s;
+  int onEdge = 0, inSocket = 0;
+  for (int y = 0; y < s; ++y)
+    for (int x = 0; x < s; ++x) {
+      const auto* p = img.At(x, y);
+      if (!Coloured(p)) continue;
+      double nearest = 1e9;  // distance to the closest socket's centre
+      for (const auto& spot : spots) nearest = std::min(nearest, std::hypot(x - s / 2.0 - spot[0] * s, y - s / 2.0 - spot[1] * s));
+      if (nearest < socket - 6) ++inSocket;
+      // The front and rear sockets' rings touch the edge by design.
+      if (nearest > socket + 4 && (x < 14 || y < 14 || x >= s - 14 || y >= s - 14)) ++onEdge;
+    }
+  EXPECT_EQ(onEdge, 0) << "coloured pixels at the panel's edge (a letter cut off)";
+  EXPECT_EQ(inSocket, 0) << "coloured pixels inside a socket (a letter under a switch)";
+}
+
+// The numbers of both dials stand apart: the ink boxes of neighbouring
+// numbers (each pixel given to the nearest number's angle) keep a gap.
+TEST(GeneratedTextures, DialNumbersKeepApart) {
+  REQUIRE_GAME_DIR();
+  struct Dial {
+    const char* rel;
+    double first, step;
+    int count;
+  } dials[] = {{"Textures/2d/speed-cyfry.dds", -157.5, 22.5, 14}, {"Textures/2d/rpm-cyfry.dds", -120, 30, 9}};
+  for (const Dial& dial : dials) {
+    SCOPED_TRACE(dial.rel);
+    Image img;
+    ASSERT_TRUE(Load(dial.rel, img));
+    const double c = img.width / 2.0;
+    struct Box {
+      int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+    };
+    std::vector<Box> boxes(static_cast<std::size_t>(dial.count));
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x) {
+        const double r = std::hypot(x - c, y - c);
+        if (r < 100 || r > 187 || Luma(img, x, y) < 0.5) continue;
+        const double deg = std::atan2(x - c, c - y) * 180 / 3.14159265358979;
+        const int k = static_cast<int>(std::lround((deg - dial.first) / dial.step));
+        if (k < 0 || k >= dial.count) continue;
+        Box& b = boxes[static_cast<std::size_t>(k)];
+        b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y), b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
+      }
+    for (int k = 0; k + 1 < dial.count; ++k) {
+      const Box &a = boxes[static_cast<std::size_t>(k)], &b = boxes[static_cast<std::size_t>(k + 1)];
+      ASSERT_GE(a.x1, 0) << "number " << k << " missing";
+      ASSERT_GE(b.x1, 0) << "number " << k + 1 << " missing";
+      const int gap = std::max({b.x0 - a.x1, a.x0 - b.x1, b.y0 - a.y1, a.y0 - b.y1}) - 1;
+      EXPECT_GE(gap, 6) << "numbers " << k << " and " << k + 1 << " crowd each other";
+    }
+  }
+}
+
+// The dealer's car card: the game writes its data rows in black, so where
+// they go the card is light and even, from the label to the value.
+TEST(GeneratedTextures, CarCardRowsAreLightWhereTheTextGoes) {
+  REQUIRE_GAME_DIR();
+  Image img;
+  ASSERT_TRUE(Load("Textures/gui/usedcarsinfo.png", img));
+  const int w = img.width, h = img.height;
+  for (int row = 0; row < 8; ++row) {
+    const double centre = h * (0.32 + 0.04 * row - 0.05) / 0.9;  // screen rows in card space
+    double darkest = 1, lightest = 0;
+    for (int y = static_cast<int>(centre) - 8; y <= static_cast<int>(centre) + 8; ++y)
+      for (int x = w / 10; x <= w * 9 / 10; ++x) {
+        darkest = std::min(darkest, Luma(img, x, y));
+        lightest = std::max(lightest, Luma(img, x, y));
+      }
+    EXPECT_GT(darkest, 0.7) << "row " << row << " too dark for black text";
+    EXPECT_LT(lightest - darkest, 0.12) << "row " << row << " is not even";
+  }
+}
