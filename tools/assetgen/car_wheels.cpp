@@ -70,9 +70,8 @@ void Tire(const std::string& out) {
 
 // ---- sidewall textures -------------------------------------------------------------
 // 512 x 128: u runs twice round the tire, v from the rim seat (top) out to
-// the shoulder (bottom).
-// The sidewall is stretched round the tire: a texel covers about 1.6 times
-// the length around that it covers across, so letters are drawn narrower to
+// the shoulder (bottom). Stretched round a tire, a texel covers about 1.5
+// times as much length around as across, so letters are drawn narrower to
 // come out upright.
 constexpr double kSidewallSqueeze = 0.62;
 constexpr int kSidewallWidth = 512;
