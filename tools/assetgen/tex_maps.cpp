@@ -1,7 +1,7 @@
-// The track map pictures and route thumbnails of the garage: a stylised
-// street plan per location with the racing loop lit, and a night view of
-// each place. The tracks can replace them with plans drawn from their real
-// layouts; these keep the same names and sizes.
+// The track map picture and thumbnail of the garage for the show ground
+// (track 5): a stylised street plan with the racing loop lit, and a night
+// view of the place. Tracks 1 to 4 get theirs drawn from their real layouts
+// by the track family (track_maps.cpp), in the same names and sizes.
 #include <cmath>
 #include <vector>
 
@@ -363,13 +363,11 @@ void Thumbnail(const std::string& out, int track) {
 }
 
 bool Run(const std::string& out) {
-  for (int t = 1; t <= 5; ++t) {
-    MapPicture(out, t);
-    Thumbnail(out, t);
-  }
+  MapPicture(out, 5);
+  Thumbnail(out, 5);
   return true;
 }
 
-assetgen::Register reg{{"maps", 1, Run}};
+assetgen::Register reg{{"maps", 2, Run}};
 }  // namespace
 }  // namespace assetgen
