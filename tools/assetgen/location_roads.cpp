@@ -114,11 +114,12 @@ void RoadNetwork::Resolve() {
     };
     Cuts& c = cuts_[j];
     c.carriageway = Kept(len, [&](float s) { return insideEarlier(road.path.At(s).p, 0); });
-    if (road.pavement <= 0) continue;
+    const float pavement = std::max(road.pavement, 0.0f);
     for (int side = 0; side < 2; ++side) {
-      c.kerb[side] = Kept(len, [&](float s) {
-        return InsideCarriageway(sidePoint(s, side, road.width / 2 + 0.05f), j, 0);
-      });
+      if (road.pavement > 0)
+        c.kerb[side] = Kept(len, [&](float s) {
+          return InsideCarriageway(sidePoint(s, side, road.width / 2 + 0.05f), j, 0);
+        });
       auto pavementGone = [&](glm::vec2 q) {
         if (InsideCarriageway(q, j, 0)) return true;
         for (std::size_t i = 0; i < j; ++i) {
@@ -129,12 +130,13 @@ void RoadNetwork::Resolve() {
         }
         return false;
       };
-      c.pavement[side] = Kept(len, [&](float s) {
-        return pavementGone(sidePoint(s, side, road.width / 2 + road.pavement / 2));
-      });
+      if (road.pavement > 0)
+        c.pavement[side] = Kept(len, [&](float s) {
+          return pavementGone(sidePoint(s, side, road.width / 2 + road.pavement / 2));
+        });
       if (road.verge > 0)
         c.verge[side] = Kept(len, [&](float s) {
-          glm::vec2 q = sidePoint(s, side, road.width / 2 + road.pavement + 0.5f);
+          glm::vec2 q = sidePoint(s, side, road.width / 2 + pavement + 0.5f);
           return pavementGone(q) || insideEarlier(q, 0);
         });
     }

@@ -78,6 +78,9 @@ TrackReport BuildTrack(int number, const std::string& descPath, const std::strin
   BuildScenery(d, theme, roads, frame, sc);
 
   WriteDds(BakeLightmap(frame, sc.lights, theme.ambient), dir + "/lightmap.dds");
+  std::vector<LightSource> onWalls = sc.lights;
+  for (auto& l : onWalls) l.power *= 0.3f;
+  WriteDds(BakeLightmap(frame, onWalls, theme.ambient * 1.3f), dir + "/lightmap_wall.dds");
   std::string ticker = d.tickers.empty() ? "HALVEXMONTERA" : d.tickers.front().text;
   std::string banner = d.banners.empty() ? "HALVEXMONTERA" : d.banners.front().text;
   WriteTrackTextures(theme, d.seed, dir, ticker + "  *  ", banner);

@@ -92,7 +92,7 @@ TrackDesc ReadTrackDesc(const Description& d) {
   }
   if (t.routes.empty() || t.routes.size() > 21) course->Fail("a track needs 1 to 21 route statements");
   for (const DescStatement* s : d.All("row")) {
-    s->Allow({"side", "from", "to", "style", "floors", "depth", "setback"});
+    s->Allow({"side", "from", "to", "style", "floors", "depth", "setback", "plain"});
     RowDesc r;
     r.road = s->Word(0, "road name");
     r.side = Side(*s, s->Text("side", "right"));
@@ -101,6 +101,7 @@ TrackDesc ReadTrackDesc(const Description& d) {
     r.style = s->Text("style", "shops");
     r.depth = static_cast<float>(s->Real("depth", r.depth));
     r.setback = static_cast<float>(s->Real("setback", r.setback));
+    r.onPlain = s->Int("plain", 0) != 0;
     std::string floors = s->Text("floors", "2-5");
     auto dash = floors.find('-');
     double lo = 0, hi = 0;

@@ -32,6 +32,7 @@ struct RowDesc {
   int side = 1;  // 0 left, 1 right
   float from = 0, to = -1, setback = 1, depth = 16;
   int floorsMin = 2, floorsMax = 5;
+  bool onPlain = false;  // stands on the plain (y = 0), not at the road's height: below a hill road
 };
 
 struct LampsDesc {

@@ -13,6 +13,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kFloor = 3.2f, kFacadeTile = 12.8f, kShopFloor = 4.0f;
+// Walls catch much less of a street lamp than the ground under it: they
+// take their own, dimmer bake of the same lights.
+const char* const kWallLight = "lightmap_wall.dds";
 
 MeshGroup& Group(Model& m, const std::string& name, const std::string& base, const std::string& emissive = "",
                  const std::string& lightmap = "lightmap.dds") {
@@ -122,15 +125,15 @@ struct Builder {
     glm::vec3 face = frontCentre + F * 0.32f + glm::vec3(0, y, 0);
     // Blinking signs go to the slot whose emissive layer flips to the
     // switched-off picture; the others glow steadily with the shops.
-    MeshGroup& g = blink ? Group(M(kNeonBlink), "neon", "signs.dds", "signs_e.dds")
-                         : Group(M(kShops), "signs", "signs.dds", "signs_e.dds");
+    MeshGroup& g = blink ? Group(M(kNeonBlink), "neon", "signs.dds", "signs_e.dds", kWallLight)
+                         : Group(M(kShops), "signs", "signs.dds", "signs_e.dds", kWallLight);
     AddPanel(g, face - r * (w / 2), r, up, w, h, {cu, cv}, {cu + 1.0f / kSignCols, cv + 1.0f / kSignRows}, f);
     // The frame: a metal box behind the face.
     AddTurnedBox(Group(M(kTrims), "frames", "palette.dds", "", ""), frontCentre + F * 0.15f +
                  glm::vec3(0, y - 0.05f, 0), std::atan2(fwd.x, fwd.y), {w + 0.1f, h + 0.1f, 0.3f},
                  BoxUv::Swatch(PaletteUv(kDarkSteel)), f);
     Rgba c = t.neon[cell % t.neon.size()];
-    out.lights.push_back({face + F * 1.0f, y + 0.5f, {float(c.r), float(c.g), float(c.b)}, 0.25f});
+    out.lights.push_back({face + F * 1.0f, y + 0.5f, {float(c.r), float(c.g), float(c.b)}, 0.12f});
   }
 
   void PulseSign(glm::vec3 frontCentre, glm::vec2 fwd, float y) {
@@ -140,7 +143,7 @@ struct Builder {
     float size = 2.2f;
     glm::vec3 bl = frontCentre + F * 0.25f + glm::vec3(0, y, 0) - r * (size / 2);
     float cu = static_cast<float>(cell) / kTubeCells;
-    AddPanel(Group(M(kNeonPulse), "tubes", "tubes.dds", "tubes_e.dds"), bl, r, up, size, size, {cu, 0},
+    AddPanel(Group(M(kNeonPulse), "tubes", "tubes.dds", "tubes_e.dds", kWallLight), bl, r, up, size, size, {cu, 0},
              {cu + 1.0f / kTubeCells, 1}, f);
   }
 
@@ -153,7 +156,7 @@ struct Builder {
     glm::vec3 base(fp.c.x, groundY, fp.c.y);
     std::string facade = ware ? "facade_w" : (tower || office) ? "facade_o" : (rng.Real() < 0.55 ? "facade_a" : "facade_b");
     if (house) facade = "facade_b";
-    MeshGroup& wall = Group(M(kBuildings), facade, facade + ".dds", facade + "_e.dds");
+    MeshGroup& wall = Group(M(kBuildings), facade, facade + ".dds", facade + "_e.dds", kWallLight);
     float uOff = std::floor(rng.Real() * 4) * 0.25f;
     Walls(wall, base, fp.fwd, fp.w, fp.depth, groundFloor, roof, uOff, roof);
     glm::vec3 F(fp.fwd.x, 0, fp.fwd.y);
@@ -162,27 +165,28 @@ struct Builder {
     glm::vec3 up(0, 1, 0);
     {
       glm::vec3 r = FaceRight(up, F);
-      AddPanel(Group(M(kBuildings), "roof", "roof.dds"), base + glm::vec3(0, roof, 0) - F * (fp.depth / 2) - r * (fp.w / 2),
+      AddPanel(Group(M(kBuildings), "roof", "roof.dds", "", kWallLight), base + glm::vec3(0, roof, 0) - F * (fp.depth / 2) - r * (fp.w / 2),
                r, F, fp.w, fp.depth, {0, 0}, {fp.w / 8, fp.depth / 8}, f);
       if (rng.Real() < 0.4)
-        AddTurnedBox(Group(M(kBuildings), "roof", "roof.dds"), base + glm::vec3(0, roof, 0) - F * (fp.depth * 0.15f),
+        AddTurnedBox(Group(M(kBuildings), "roof", "roof.dds", "", kWallLight), base + glm::vec3(0, roof, 0) - F * (fp.depth * 0.15f),
                      heading, {fp.w * 0.3f, 2.2f, fp.depth * 0.3f}, BoxUv::Tiled({4, 4}), f);
     }
     Collider(base, heading, {fp.w, roof, fp.depth});
     glm::vec3 front = base + F * (fp.depth / 2);
     glm::vec3 r = FaceRight(F, up);
     if (shops) {
-      MeshGroup& sf = Group(M(kShops), "shopfronts", "shop.dds", "shop_e.dds");
+      MeshGroup& sf = Group(M(kShops), "shopfronts", "shop.dds", "shop_e.dds", kWallLight);
       int cell = static_cast<int>(rng.Next() % kShopCells);
       float cu = (cell % 2) * 0.5f, cv = (cell / 2) * 0.5f;
       AddPanel(sf, front - r * (fp.w / 2), r, up, fp.w, groundFloor, {cu, cv}, {cu + 0.5f, cv + 0.5f}, f);
       // The shop's sides and back at street level are plain wall.
+      MeshGroup& plain = Group(M(kBuildings), facade, facade + ".dds", facade + "_e.dds", kWallLight);
       glm::vec3 back = base - F * (fp.depth / 2);
       for (auto [c, n, w] : {std::tuple<glm::vec3, glm::vec3, float>{back, -F, fp.w},
                              {base + r * (fp.w / 2), r, fp.depth},
                              {base - r * (fp.w / 2), -r, fp.depth}}) {
         glm::vec3 rr = FaceRight(n, up);
-        AddPanel(wall, c - rr * (w / 2), rr, up, w, groundFloor, {0, 0.75f}, {w / kFacadeTile, 0.75f + groundFloor / kFacadeTile}, f);
+        AddPanel(plain, c - rr * (w / 2), rr, up, w, groundFloor, {0, 0.75f}, {w / kFacadeTile, 0.75f + groundFloor / kFacadeTile}, f);
       }
       double k = rng.Real();
       float signW = std::min(fp.w * 0.7f, 7.0f);
@@ -191,7 +195,7 @@ struct Builder {
       else Sign(front, fp.fwd, signW, groundFloor + 0.3f, false);
       const Rgba& wl = t.windowWarm;
       out.lights.push_back({front + F * 2.0f + glm::vec3(0, 2.5f, 0), 2.5f,
-                            {float(wl.r), float(wl.g), float(wl.b)}, 0.35f});
+                            {float(wl.r), float(wl.g), float(wl.b)}, 0.18f});
     }
     if (tower) {
       // A glass crown over the office floors.
@@ -239,7 +243,7 @@ struct Builder {
         for (int k = 0; k < 4; ++k)
           corners[k] = fp.c + rr * ((k == 1 || k == 2 ? 0.5f : -0.5f) * w) + fp.fwd * ((k >= 2 ? 0.5f : -0.5f) * depth);
         out.footprints.push_back(corners);
-        Building(row, fp, sd.y);
+        Building(row, fp, row.onPlain ? 0.0f : sd.y);
         s += w + (row.style == "house" ? 6 + rng.Real() * 8 : rng.Real() < 0.3 ? 1 + rng.Real() * 3 : 0.2f);
       } else {
         s += 3;

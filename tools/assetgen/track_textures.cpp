@@ -106,7 +106,7 @@ void Pavement(const std::string& dir, unsigned seed) {
     int jx = x % 64, jy = y % 64;
     double joint = (jx < 2 || jy < 2) ? 0.55 : 1.0;
     double slab = 0.93 + 0.1 * TileNoise((x / 64) + 0.5, (y / 64) + 0.5, 4, seed + 3);
-    double g = (0.36 + 0.10 * n) * joint * slab;
+    double g = (0.27 + 0.08 * n) * joint * slab;
     return Rgba{g, g * 0.98, g * 0.95, 1};
   });
   SaveDds(c, dir, "pavement.dds");
@@ -584,11 +584,11 @@ void WriteSky(const Theme& t, unsigned seed, const std::string& dir) {
     return sky;
   });
   cairo_t* cr = c.cr();
-  for (int i = 0; i < 700; ++i) {
+  for (int i = 0; i < 900; ++i) {
     double x = rng.Real() * w, y = rng.Real() * rng.Real() * h * 0.42;
-    double b = rng.Real();
-    cairo_arc(cr, x, y, 0.4 + b * 0.9, 0, 2 * kPi);
-    SetColor(cr, {1, 1, 0.95, 0.25 + 0.6 * b * (1 - y / (h * 0.45))});
+    double b = rng.Real() * rng.Real();
+    cairo_arc(cr, x, y, 0.25 + b * 0.35, 0, 2 * kPi);
+    SetColor(cr, {1, 1, 0.95, 0.2 + 0.7 * b * (1 - y / (h * 0.45))});
     cairo_fill(cr);
   }
   // The far skyline: dark blocks with a few lit windows, wrapping round.
