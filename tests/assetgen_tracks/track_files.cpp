@@ -12,6 +12,14 @@
 namespace tracks_test {
 
 std::string GameDir() { return HALVEX_GAME_DIR; }
+
+gfx::EngineDesc HeadlessDesc() {
+  gfx::EngineDesc d;
+  d.Headless = true;
+  d.Width = 64;
+  d.Height = 64;
+  return d;
+}
 std::string TrackDir(int track) { return GameDir() + "/Models/trasa" + std::to_string(track) + "/"; }
 
 std::vector<Vector3> ReadXzyLines(const std::string& path) {
@@ -83,11 +91,7 @@ bool RoadTriangles::Contains(double x, double z, double margin) const {
 
 RoadTriangles LoadRoad(int track) {
   os::IniFile ini(TrackDir(track) + "track.ini");
-  gfx::EngineDesc d;
-  d.Headless = true;
-  d.Width = 64;
-  d.Height = 64;
-  gfx::Engine engine(d);
+  gfx::Engine engine(HeadlessDesc());
   gfx::Scene scene(engine);
   RoadTriangles out;
   for (int i = 0; i < 14; ++i) {

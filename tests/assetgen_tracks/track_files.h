@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/parsers.h"
+#include "platform/gfx/engine.h"
 
 namespace tracks_test {
 
@@ -26,6 +27,7 @@ struct RouteRead {
   std::vector<AiPointRead> ai;
 };
 
+gfx::EngineDesc HeadlessDesc();  // a small headless engine for loading models
 std::string TrackDir(int track);  // <runtime>/Models/trasa<N>/
 std::string GameDir();
 std::vector<Vector3> ReadXzyLines(const std::string& path);  // flare.ini, check.ini

@@ -45,11 +45,7 @@ double ToChain(const std::vector<Vector3>& chain, double x, double z) {
 }  // namespace
 
 TEST(GeneratedTracks, EveryFileOfALocationIsThereAndParses) {
-  gfx::EngineDesc d;
-  d.Headless = true;
-  d.Width = 64;
-  d.Height = 64;
-  gfx::Engine engine(d);
+  gfx::Engine engine(HeadlessDesc());
   gfx::Scene scene(engine);
   for (int t = 1; t <= kTracks; ++t) {
     SCOPED_TRACE("trasa" + std::to_string(t));

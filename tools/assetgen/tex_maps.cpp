@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "map_marks.h"
 #include "generator.h"
 
 namespace assetgen {
@@ -164,28 +165,8 @@ void MapPicture(const std::string& out, int track) {
   SetColor(cr, {0.05, 0.05, 0.05, 1});
   cairo_fill(cr);
   cairo_restore(cr);
-  // Compass.
-  cairo_save(cr);
-  cairo_translate(cr, 70, h - 70);
-  cairo_move_to(cr, 0, -34);
-  cairo_line_to(cr, 12, 0);
-  cairo_line_to(cr, 0, 34);
-  cairo_line_to(cr, -12, 0);
-  cairo_close_path(cr);
-  SetColor(cr, {1, 1, 1, 0.5});
-  cairo_fill(cr);
-  cairo_move_to(cr, 0, -34);
-  cairo_line_to(cr, 12, 0);
-  cairo_line_to(cr, -12, 0);
-  cairo_close_path(cr);
-  SetColor(cr, pal::kOrange);
-  cairo_fill(cr);
-  cairo_restore(cr);
-  // Frame.
-  RoundedRect(cr, 3, 3, w - 6, h - 6, 22);
-  SetColor(cr, pal::kOrange.WithAlpha(0.7));
-  cairo_set_line_width(cr, 4);
-  cairo_stroke(cr);
+  DrawMapCompass(cr, 70, h - 70);
+  DrawMapFrame(cr, w, h);
   c.Save(out, "Textures/gui/map_track" + std::to_string(track) + ".dds");
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "canvas.h"
+#include "map_marks.h"
 
 namespace assetgen::track {
 
@@ -153,28 +154,10 @@ void WriteTrackPictures(int number, const TrackDesc& d, const Theme& theme, cons
     cairo_fill(cr);
     SelectFace(cr, Face::Ui, 18);
     TextCentered(cr, "200 m", w - 70 - bar / 2, h - 70, {1, 1, 1, 0.7});
-    cairo_save(cr);
-    cairo_translate(cr, 70, h - 70);
-    cairo_move_to(cr, 0, -34);
-    cairo_line_to(cr, 12, 0);
-    cairo_line_to(cr, 0, 34);
-    cairo_line_to(cr, -12, 0);
-    cairo_close_path(cr);
-    SetColor(cr, {1, 1, 1, 0.5});
-    cairo_fill(cr);
-    cairo_move_to(cr, 0, -34);
-    cairo_line_to(cr, 12, 0);
-    cairo_line_to(cr, -12, 0);
-    cairo_close_path(cr);
-    SetColor(cr, pal::kOrange);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    DrawMapCompass(cr, 70, h - 70);
     SelectFace(cr, Face::Display, 34);
     TextCentered(cr, d.name, w / 2.0, 38, pal::kWhite);
-    RoundedRect(cr, 3, 3, w - 6, h - 6, 22);
-    SetColor(cr, pal::kOrange.WithAlpha(0.7));
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
+    DrawMapFrame(cr, w, h);
     c.Save(out, "Textures/gui/map_track" + std::to_string(number) + ".dds");
   }
   {

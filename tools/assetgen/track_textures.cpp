@@ -414,22 +414,35 @@ void Tubes(const std::string& dir, const Theme& t) {
   WriteDds(gi, dir + "/tubes_e.dds");
 }
 
-// An amber dot-matrix board; the texture repeats along the sign and the
-// slot's scroll moves it.
+// An amber dot-matrix board. The picture is 40 m of board (the sign's uv
+// runs 1 per 40 m: the slot's scroll of 1 % a second then moves the text
+// 0.4 m a second), 1 m high, the text repeated so the wrap is seamless.
 void Ticker(const std::string& dir, const std::string& text) {
-  Canvas lit(1024, 64);
-  SetColor(lit.cr(), {0, 0, 0, 1});
-  cairo_paint(lit.cr());
-  SelectFace(lit.cr(), Face::UiBold, 40);
-  double w = TextWidth(lit.cr(), text + "   ");
-  for (double x = w / 2; x < 1024 + w; x += w) TextCentered(lit.cr(), text, x, 32, {1, 0.65, 0.1, 1});
+  const int w = 2048, h = 64;
+  Canvas lit(w, h);
+  cairo_t* cr = lit.cr();
+  SetColor(cr, {0, 0, 0, 1});
+  cairo_paint(cr);
+  // 51 pixels a metre along, 64 up: the glyphs are drawn narrower to look right.
+  const double squeeze = 0.8;
+  SelectFace(cr, Face::UiBold, 40);
+  double textW = TextWidth(cr, text + "   ") * squeeze;
+  int copies = std::max(1, static_cast<int>(w / textW));
+  double pitch = double(w) / copies;
+  for (int k = 0; k < copies; ++k) {
+    cairo_save(cr);
+    cairo_translate(cr, pitch * (k + 0.5), h / 2.0);
+    cairo_scale(cr, squeeze, 1);
+    TextCentered(cr, text, 0, 0, {1, 0.65, 0.1, 1});
+    cairo_restore(cr);
+  }
   Image src = lit.ToImage();
-  Canvas out(1024, 64);
+  Canvas out(w, h);
   PixelFill(out, [&](int x, int y) {
     // Sample the text at the dot's centre: round dots on a 4-pixel pitch.
     int cx = x / 4 * 4 + 2, cy = y / 4 * 4 + 2;
     double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
-    const auto* p = src.At(std::min(cx, 1023), std::min(cy, 63));
+    const auto* p = src.At(std::min(cx, w - 1), std::min(cy, h - 1));
     double on = p[0] / 255.0;
     double dot = std::clamp(1.8 - d, 0.0, 1.0);
     Rgba off{0.09, 0.05, 0.02, 1};
