@@ -53,6 +53,8 @@ TEST(TrackDescription, MistakesNameTheFileAndLine) {
       {good + "road d\n  0 x\n", "t.txt:12: 'x' is not a number"},
       {good + "row a side=up\n", "t.txt:11: row: side must be left or right"},
       {good + "banner a text=\"open\n", "t.txt:11: a quote is not closed"},
+      {good + "lamps b spacing=30\n", "t.txt:11: lamps: no road named b"},
+      {good + "spot a\n  1 1\n", "t.txt:11: spot: given twice (first on line 9)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expect);

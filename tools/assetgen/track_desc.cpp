@@ -162,6 +162,14 @@ TrackDesc ReadTrackDesc(const Description& d) {
       for (const auto& p : s->points) f.points.push_back({p.values[0], p.values[1]});
       t.fences.push_back(f);
     }
+  // Every statement that hangs on a road must name one.
+  for (const char* kw : {"row", "lamps", "banner", "ticker", "people", "spot"})
+    for (const DescStatement* s : d.All(kw)) {
+      const std::string& road = s->Word(0, "road name");
+      bool known = false;
+      for (const auto& r : t.roads) known = known || r.name == road;
+      if (!known) s->Fail("no road named " + road);
+    }
   if (const DescStatement* s = d.One("spot", true)) {
     s->Allow({"heading"});
     s->NeedPoints(1, 2);
