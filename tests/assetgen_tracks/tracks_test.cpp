@@ -154,6 +154,22 @@ TEST(GeneratedTracks, RoutesAreCompleteAndFollowTheCheckpoints) {
         last = nearest;
       }
       EXPECT_EQ(wrong, 0);
+      // Where the path turns a junction corner, the driver slows for it and
+      // has to reach a point in it rather than cut across the pavement.
+      const auto& a = r.ai;
+      for (std::size_t i = 3; i + 3 < a.size(); ++i) {
+        double inX = a[i].x - a[i - 3].x, inZ = a[i].z - a[i - 3].z;
+        double outX = a[i + 3].x - a[i].x, outZ = a[i + 3].z - a[i].z;
+        double span = std::hypot(inX, inZ) + std::hypot(outX, outZ);
+        double turn = std::acos(std::clamp((inX * outX + inZ * outZ) / (std::hypot(inX, inZ) * std::hypot(outX, outZ)),
+                                           -1.0, 1.0)) * 180 / M_PI;
+        if (turn < 60 || span > 40) continue;
+        bool mustReach = false;
+        for (std::size_t k = i - 3; k <= i + 3; ++k) mustReach = mustReach || a[k].type == 2;
+        EXPECT_TRUE(mustReach) << "corner at " << a[i].x << "," << a[i].z;
+        EXPECT_GT(a[i].maxspeed, 0) << "corner at " << a[i].x << "," << a[i].z;
+        EXPECT_LE(a[i].maxspeed, 60) << "corner at " << a[i].x << "," << a[i].z;
+      }
     }
   }
 }

@@ -13,10 +13,10 @@ Path::Path(const std::vector<PathControl>& c, float defaultRadius, float step) {
   if (c.size() < 2) return;
   // Piecewise geometry: straight legs between arcs. Each raw point carries
   // its height, interpolated along the legs, and the curvature it lies on.
-  struct Raw { glm::vec2 p; float y; float k; };
+  struct Raw { glm::vec2 p; float y; float k; int arc; };  // arc: which corner, -1 on a leg
   std::vector<Raw> raw;
   auto legY = [&](std::size_t i, float f) { return c[i].y + (c[i + 1].y - c[i].y) * f; };
-  raw.push_back({c[0].p, c[0].y, 0});
+  raw.push_back({c[0].p, c[0].y, 0, -1});
   for (std::size_t i = 1; i + 1 < c.size(); ++i) {
     glm::vec2 a = c[i - 1].p, b = c[i].p, d = c[i + 1].p;
     float la = glm::length(b - a), lb = glm::length(d - b);
@@ -31,7 +31,7 @@ Path::Path(const std::vector<PathControl>& c, float defaultRadius, float step) {
       r = t / std::max(std::tan(std::fabs(turn) / 2), 1e-6f);
     }
     if (std::fabs(turn) < 1e-4f || t < 1e-3f) {
-      raw.push_back({b, c[i].y, 0});
+      raw.push_back({b, c[i].y, 0, -1});
       continue;
     }
     glm::vec2 start = b - d1 * t, end = b + d2 * t;
@@ -49,10 +49,10 @@ Path::Path(const std::vector<PathControl>& c, float defaultRadius, float step) {
       float f = static_cast<float>(k) / n;
       float ang = a0 + sweep * f;
       raw.push_back({centre + r * glm::vec2(std::cos(ang), std::sin(ang)), yStart + (yEnd - yStart) * f,
-                     side / r});
+                     side / r, static_cast<int>(i)});
     }
   }
-  raw.push_back({c.back().p, c.back().y, 0});
+  raw.push_back({c.back().p, c.back().y, 0, -1});
 
   // Resample the straights so no two samples are further apart than `step`.
   std::vector<Raw> dense;
@@ -62,8 +62,10 @@ Path::Path(const std::vector<PathControl>& c, float defaultRadius, float step) {
     int n = static_cast<int>(std::ceil(len / step));
     for (int k = 1; k < n; ++k) {
       float f = static_cast<float>(k) / n;
-      float kk = (raw[i].k != 0 && raw[i + 1].k != 0) ? raw[i].k : 0;
-      dense.push_back({raw[i].p + (raw[i + 1].p - raw[i].p) * f, raw[i].y + (raw[i + 1].y - raw[i].y) * f, kk});
+      // Only a chord of one arc is on the bend; a leg between two arcs is straight.
+      bool onArc = raw[i].arc >= 0 && raw[i].arc == raw[i + 1].arc;
+      dense.push_back({raw[i].p + (raw[i + 1].p - raw[i].p) * f, raw[i].y + (raw[i + 1].y - raw[i].y) * f,
+                       onArc ? raw[i].k : 0, onArc ? raw[i].arc : -1});
     }
   }
   dense.push_back(raw.back());
