@@ -341,10 +341,14 @@ struct Builder {
       AddCylinder(metal, foot + glm::vec3(0, 0.45f, 0) - R * 0.25f, R, 0.06f, 0.5f, 6, true);
       for (auto i = first; i < metal.vertices.size(); ++i) metal.vertices[i].uv0 = PaletteUv(kRed);
     } else if (p.kind == "container") {
-      int sw = kContainer0 + static_cast<int>(rng.Next() % 4);
-      box(foot, {2.44f, 2.6f, 12.2f}, sw, props);
-      Collider(foot, h, {2.44f, 2.6f, 12.2f});
-      if (rng.Real() < 0.5) box(foot + glm::vec3(0, 2.6f, 0), {2.44f, 2.6f, 12.2f}, kContainer0 + static_cast<int>(rng.Next() % 4), props);
+      // One or two high, each in one of four liveries.
+      int levels = rng.Real() < 0.5 ? 2 : 1;
+      for (int level = 0; level < levels; ++level) {
+        std::string livery = "container" + std::to_string(rng.Next() % 4);
+        AddTurnedBox(Group(M(kBuildings), livery, livery + ".dds"), foot + glm::vec3(0, 2.6f * level, 0), h,
+                     {2.44f, 2.6f, 12.2f}, BoxUv::Tiled({6.1f, 2.6f}), f);
+      }
+      Collider(foot, h, {2.44f, 2.6f * levels, 12.2f});
     } else if (p.kind == "crane") {
       // A quay crane: four legs, a portal and a boom over the water.
       MeshGroup& steel = Group(M(kBuildings), "props", "palette.dds");

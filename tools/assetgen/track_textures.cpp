@@ -535,6 +535,25 @@ void Palette(const std::string& dir) {
   SaveDds(c, dir, "palette.dds");
 }
 
+// Shipping containers: corrugated steel in four liveries, 6.1 m x 2.6 m of
+// side a picture, with the door frame's bars and a line name.
+void Containers(const std::string& dir) {
+  const Rgba liveries[4] = {{0.62, 0.16, 0.10, 1}, {0.10, 0.32, 0.52, 1}, {0.18, 0.45, 0.22, 1}, {0.70, 0.52, 0.10, 1}};
+  const char* names[4] = {"HALVEX LINES", "PACIFICA", "MONTERA", "BAYFREIGHT"};
+  for (int k = 0; k < 4; ++k) {
+    Canvas c(256, 128);
+    PixelFill(c, [&](int x, int y) {
+      double rib = 0.78 + 0.22 * std::cos(x / 256.0 * 2 * kPi * 24);
+      double grime = 0.8 + 0.3 * TileFbm(x / 32.0, y / 32.0, 8, 3, 31 + k) + 0.1 * (y / 128.0);
+      bool rail = y < 6 || y > 121;
+      return rail ? liveries[k].Scaled(0.45) : liveries[k].Scaled(rib * grime);
+    });
+    SelectFace(c.cr(), Face::UiBold, 20);
+    TextCentered(c.cr(), names[k], 128, 40, {0.92, 0.92, 0.88, 0.85});
+    SaveDds(c, dir, "container" + std::to_string(k) + ".dds");
+  }
+}
+
 void Glass(const std::string& dir) {
   Canvas c(128, 128);
   SetLinear(c.cr(), 0, 0, 128, 128, {{0, {0.18, 0.24, 0.32, 1}}, {1, {0.08, 0.11, 0.16, 1}}});
@@ -575,6 +594,7 @@ void WriteTrackTextures(const Theme& t, unsigned seed, const std::string& dir, c
   Palm(dir);
   Palette(dir);
   Glass(dir);
+  Containers(dir);
 }
 
 void WriteSky(const Theme& t, unsigned seed, const std::string& dir) {
