@@ -1,11 +1,12 @@
-// The track map pictures and route thumbnails of the garage: a stylised
-// street plan per location with the racing loop lit, and a night view of
-// each place. The tracks can replace them with plans drawn from their real
-// layouts; these keep the same names and sizes.
+// The track map picture and thumbnail of the garage for the show ground
+// (track 5): a stylised street plan with the racing loop lit, and a night
+// view of the place. Tracks 1 to 4 get theirs drawn from their real layouts
+// by the track family (track_maps.cpp), in the same names and sizes.
 #include <cmath>
 #include <vector>
 
 #include "canvas.h"
+#include "map_marks.h"
 #include "generator.h"
 
 namespace assetgen {
@@ -21,12 +22,7 @@ struct Theme {
   Rgba accent;          // window and lamp colour
 };
 
-const Theme kThemes[5] = {
-    {11, 9, 8, 0.0, 1, {0.10, 0.06, 0.20, 1}, {0.85, 0.38, 0.22, 1}, {1.0, 0.8, 0.4, 1}},   // downtown
-    {23, 7, 8, 0.0, 2, {0.03, 0.08, 0.18, 1}, {0.25, 0.45, 0.65, 1}, {0.7, 0.9, 1.0, 1}},   // harbour
-    {37, 6, 6, 22.0, 0, {0.12, 0.05, 0.12, 1}, {0.95, 0.55, 0.25, 1}, {1.0, 0.7, 0.3, 1}},  // hills
-    {41, 5, 6, 0.0, 0, {0.05, 0.07, 0.06, 1}, {0.40, 0.48, 0.35, 1}, {0.9, 1.0, 0.6, 1}},   // industrial
-    {53, 6, 6, 6.0, 0, {0.02, 0.02, 0.06, 1}, {0.35, 0.12, 0.45, 1}, {1.0, 0.4, 0.9, 1}}};  // the show
+const Theme kShow = {53, 6, 6, 6.0, 0, {0.02, 0.02, 0.06, 1}, {0.35, 0.12, 0.45, 1}, {1.0, 0.4, 0.9, 1}};
 
 struct Pt { double x, y; };
 
@@ -36,7 +32,7 @@ Pt Warp(const Theme& t, Pt p) {
 }
 
 void MapPicture(const std::string& out, int track) {
-  const Theme& t = kThemes[track - 1];
+  const Theme& t = kShow;
   const int w = 1024, h = 920;
   Canvas c(w, h);
   cairo_t* cr = c.cr();
@@ -169,34 +165,14 @@ void MapPicture(const std::string& out, int track) {
   SetColor(cr, {0.05, 0.05, 0.05, 1});
   cairo_fill(cr);
   cairo_restore(cr);
-  // Compass.
-  cairo_save(cr);
-  cairo_translate(cr, 70, h - 70);
-  cairo_move_to(cr, 0, -34);
-  cairo_line_to(cr, 12, 0);
-  cairo_line_to(cr, 0, 34);
-  cairo_line_to(cr, -12, 0);
-  cairo_close_path(cr);
-  SetColor(cr, {1, 1, 1, 0.5});
-  cairo_fill(cr);
-  cairo_move_to(cr, 0, -34);
-  cairo_line_to(cr, 12, 0);
-  cairo_line_to(cr, -12, 0);
-  cairo_close_path(cr);
-  SetColor(cr, pal::kOrange);
-  cairo_fill(cr);
-  cairo_restore(cr);
-  // Frame.
-  RoundedRect(cr, 3, 3, w - 6, h - 6, 22);
-  SetColor(cr, pal::kOrange.WithAlpha(0.7));
-  cairo_set_line_width(cr, 4);
-  cairo_stroke(cr);
+  DrawMapCompass(cr, 70, h - 70);
+  DrawMapFrame(cr, w, h);
   c.Save(out, "Textures/gui/map_track" + std::to_string(track) + ".dds");
 }
 
 // A night view of the place: sky, skyline of its kind, lit windows, lamps.
 void Thumbnail(const std::string& out, int track) {
-  const Theme& t = kThemes[track - 1];
+  const Theme& t = kShow;
   const int w = 512, h = 256;
   Canvas c(w, h);
   cairo_t* cr = c.cr();
@@ -212,131 +188,29 @@ void Thumbnail(const std::string& out, int track) {
     cairo_fill(cr);
   }
   double ground = h * 0.78;
-  auto windows = [&](double x, double y, double bw, double bh) {
-    for (double wy = y + 8; wy < y + bh - 6; wy += 11)
-      for (double wx = x + 6; wx < x + bw - 6; wx += 10)
-        if (rng.Real() < 0.35) {
-          cairo_rectangle(cr, wx, wy, 5, 6);
-          SetColor(cr, t.accent.WithAlpha(0.5 + 0.5 * rng.Real()));
-          cairo_fill(cr);
-        }
-  };
-  if (track == 1 || track == 2) {
-    // Towers; the harbour adds cranes and water.
-    double x = 0;
-    while (x < w) {
-      double bw = 30 + rng.Real() * 50, bh = (track == 1 ? 70 : 40) + rng.Real() * (track == 1 ? 130 : 70);
-      if (track == 2 && x > w * 0.55) break;
-      cairo_rectangle(cr, x, ground - bh, bw, bh);
-      SetColor(cr, {0.03, 0.03, 0.05, 1});
-      cairo_fill(cr);
-      windows(x, ground - bh, bw, bh);
-      x += bw + 2;
-    }
-    if (track == 2) {
-      for (int k = 0; k < 2; ++k) {
-        double bx = w * (0.65 + k * 0.17);
-        cairo_move_to(cr, bx, ground);
-        cairo_line_to(cr, bx, ground - 130);
-        cairo_line_to(cr, bx + 80, ground - 130);
-        cairo_move_to(cr, bx - 30, ground - 120);
-        cairo_line_to(cr, bx + 80, ground - 120);
-        SetColor(cr, {0.03, 0.03, 0.05, 1});
-        cairo_set_line_width(cr, 6);
-        cairo_stroke(cr);
-        cairo_arc(cr, bx + 78, ground - 132, 3, 0, 2 * kPi);
-        SetColor(cr, pal::kRed);
-        cairo_fill(cr);
-      }
-      cairo_rectangle(cr, 0, ground, w, h - ground);
-      SetLinear(cr, 0, ground, 0, h, {{0, {0.05, 0.12, 0.22, 1}}, {1, {0.01, 0.03, 0.06, 1}}});
-      cairo_fill(cr);
-      for (int i = 0; i < 40; ++i) {
-        double rx = rng.Real() * w, ry = ground + 4 + rng.Real() * (h - ground - 8);
-        cairo_rectangle(cr, rx, ry, 8 + rng.Real() * 20, 1.5);
-        SetColor(cr, t.accent.WithAlpha(0.25));
-        cairo_fill(cr);
-      }
-    }
-  } else if (track == 3) {
-    // Hills with palms and a road winding up.
-    cairo_move_to(cr, 0, ground);
-    for (int i = 0; i <= 32; ++i) cairo_line_to(cr, w * i / 32.0, ground - 60 - 40 * std::sin(i * 0.35) - 20 * std::sin(i * 0.9));
-    cairo_line_to(cr, w, h);
-    cairo_line_to(cr, 0, h);
+  // The show ground: stage with a light rig and beams over a crowd.
+  for (int k = 0; k < 5; ++k) {
+    double bx = w * (0.2 + k * 0.15);
+    cairo_move_to(cr, bx, h * 0.35);
+    cairo_line_to(cr, bx - 60 + k * 30 - 40, 0);
+    cairo_line_to(cr, bx - 60 + k * 30 + 40, 0);
     cairo_close_path(cr);
-    SetColor(cr, {0.05, 0.03, 0.06, 1});
+    SetLinear(cr, 0, h * 0.35, 0, 0, {{0, t.accent.WithAlpha(0.35)}, {1, t.accent.WithAlpha(0)}});
     cairo_fill(cr);
-    for (int k = 0; k < 5; ++k) {
-      double px = 40 + k * 110 + rng.Real() * 30, py = ground + 10;
-      cairo_move_to(cr, px, py);
-      cairo_curve_to(cr, px + 6, py - 40, px - 4, py - 80, px + 8, py - 110);
-      SetColor(cr, {0.02, 0.01, 0.03, 1});
-      cairo_set_line_width(cr, 5);
-      cairo_stroke(cr);
-      for (int f = 0; f < 6; ++f) {
-        double a = -kPi / 2 + (f - 2.5) * 0.5;
-        cairo_move_to(cr, px + 8, py - 110);
-        cairo_curve_to(cr, px + 8 + 25 * std::cos(a), py - 120 + 15 * std::sin(a), px + 8 + 40 * std::cos(a),
-                       py - 110 + 30 * std::sin(a) + 20, px + 8 + 45 * std::cos(a), py - 100 + 30 * std::sin(a) + 25);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-      }
-    }
-  } else if (track == 4) {
-    // Factories, chimneys and a water tower.
-    double x = 0;
-    while (x < w) {
-      double bw = 60 + rng.Real() * 70, bh = 40 + rng.Real() * 50;
-      cairo_move_to(cr, x, ground);
-      cairo_line_to(cr, x, ground - bh);
-      for (int s = 0; s < 3; ++s) {
-        cairo_line_to(cr, x + bw * (s + 0.66) / 3, ground - bh - 14);
-        cairo_line_to(cr, x + bw * (s + 1) / 3, ground - bh);
-      }
-      cairo_line_to(cr, x + bw, ground);
-      cairo_close_path(cr);
-      SetColor(cr, {0.03, 0.035, 0.03, 1});
-      cairo_fill(cr);
-      windows(x, ground - bh + 10, bw, bh - 10);
-      if (rng.Real() < 0.6) {
-        double cx = x + bw * 0.7;
-        cairo_rectangle(cr, cx, ground - bh - 70, 10, 70);
-        SetColor(cr, {0.03, 0.035, 0.03, 1});
-        cairo_fill(cr);
-        for (int p = 0; p < 4; ++p) {
-          cairo_arc(cr, cx + 5 + p * 9, ground - bh - 78 - p * 10, 8 + p * 3, 0, 2 * kPi);
-          SetColor(cr, {0.6, 0.65, 0.55, 0.12});
-          cairo_fill(cr);
-        }
-      }
-      x += bw + 6;
-    }
-  } else {
-    // The show ground: stage with a light rig and beams over a crowd.
-    for (int k = 0; k < 5; ++k) {
-      double bx = w * (0.2 + k * 0.15);
-      cairo_move_to(cr, bx, h * 0.35);
-      cairo_line_to(cr, bx - 60 + k * 30 - 40, 0);
-      cairo_line_to(cr, bx - 60 + k * 30 + 40, 0);
-      cairo_close_path(cr);
-      SetLinear(cr, 0, h * 0.35, 0, 0, {{0, t.accent.WithAlpha(0.35)}, {1, t.accent.WithAlpha(0)}});
-      cairo_fill(cr);
-    }
-    cairo_rectangle(cr, w * 0.12, h * 0.34, w * 0.76, 8);
-    SetColor(cr, {0.05, 0.05, 0.07, 1});
-    cairo_fill(cr);
-    cairo_rectangle(cr, w * 0.2, ground - 40, w * 0.6, 40);
-    SetColor(cr, {0.08, 0.06, 0.1, 1});
-    cairo_fill(cr);
-    for (int i = 0; i < 70; ++i) {
-      double px = rng.Real() * w, r = 9 + rng.Real() * 5;
-      cairo_arc(cr, px, ground + 8 + rng.Real() * 10, r, 0, 2 * kPi);
-      SetColor(cr, {0.01, 0.01, 0.02, 1});
-      cairo_fill(cr);
-    }
   }
-  if (track != 2) {
+  cairo_rectangle(cr, w * 0.12, h * 0.34, w * 0.76, 8);
+  SetColor(cr, {0.05, 0.05, 0.07, 1});
+  cairo_fill(cr);
+  cairo_rectangle(cr, w * 0.2, ground - 40, w * 0.6, 40);
+  SetColor(cr, {0.08, 0.06, 0.1, 1});
+  cairo_fill(cr);
+  for (int i = 0; i < 70; ++i) {
+    double px = rng.Real() * w, r = 9 + rng.Real() * 5;
+    cairo_arc(cr, px, ground + 8 + rng.Real() * 10, r, 0, 2 * kPi);
+    SetColor(cr, {0.01, 0.01, 0.02, 1});
+    cairo_fill(cr);
+  }
+  {
     cairo_rectangle(cr, 0, ground, w, h - ground);
     SetLinear(cr, 0, ground, 0, h, {{0, {0.06, 0.06, 0.07, 1}}, {1, {0.02, 0.02, 0.025, 1}}});
     cairo_fill(cr);
@@ -363,13 +237,11 @@ void Thumbnail(const std::string& out, int track) {
 }
 
 bool Run(const std::string& out) {
-  for (int t = 1; t <= 5; ++t) {
-    MapPicture(out, t);
-    Thumbnail(out, t);
-  }
+  MapPicture(out, 5);
+  Thumbnail(out, 5);
   return true;
 }
 
-assetgen::Register reg{{"maps", 1, Run}};
+assetgen::Register reg{{"maps", 2, Run}};
 }  // namespace
 }  // namespace assetgen
