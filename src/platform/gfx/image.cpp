@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/os/file_read.h"
 #include "platform/os/game_error.h"
 
 // Static so that other libraries may carry their own copy of stb.
@@ -98,7 +99,9 @@ Image DecodeDds(const std::uint8_t* data, std::size_t size, const std::string& w
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
     throw GameError(what + ": DDS size " + std::to_string(width) + "x" + std::to_string(height) +
                     " is not valid");
-  Image img{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
+  // The pixels are allocated only once the file is known to hold their data:
+  // a header may claim 16384 x 16384 in a file of a few bytes.
+  auto allocate = [&] { return Image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)}; };
   const std::uint8_t* src = data + 128;
   std::size_t avail = size - 128;
   if (pfFlags & 0x4) {  // DDPF_FOURCC
@@ -113,6 +116,7 @@ Image DecodeDds(const std::uint8_t* data, std::size_t size, const std::string& w
     int bw = (width + 3) / 4, bh = (height + 3) / 4;
     std::size_t blockSize = kind == 1 ? 8 : 16;
     if (avail < std::size_t(bw) * bh * blockSize) throw GameError(what + ": DDS data is cut short");
+    Image img = allocate();
     for (int by = 0; by < bh; ++by) {
       for (int bx = 0; bx < bw; ++bx) {
         const std::uint8_t* block = src + (std::size_t(by) * bw + bx) * blockSize;
@@ -151,6 +155,7 @@ Image DecodeDds(const std::uint8_t* data, std::size_t size, const std::string& w
     std::size_t rowBytes = (ReadU32(h + 4) & 0x8) && pitch ? pitch : std::size_t(width) * bpp;
     if (rowBytes < std::size_t(width) * bpp || avail < rowBytes * (height - 1) + std::size_t(width) * bpp)
       throw GameError(what + ": DDS data is cut short");
+    Image img = allocate();
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         const std::uint8_t* p = src + y * rowBytes + std::size_t(x) * bpp;
@@ -212,10 +217,8 @@ Image DecodeImage(const std::uint8_t* data, std::size_t size, const std::string&
 }
 
 Image LoadImageFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw GameError(path + ": texture file cannot be opened");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return DecodeImage(bytes.data(), bytes.size(), path);
+  const std::string bytes = os::ReadExistingFile(path, "texture file");
+  return DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), path);
 }
 
 Image ResizeImage(const Image& image, int width, int height) {

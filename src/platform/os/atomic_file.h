@@ -14,8 +14,8 @@ namespace os {
 // the file on any failure, and then the old file is untouched.
 void WriteFileAtomically(const std::string& path, std::string_view data);
 
-// Reads a whole file. Returns false (and leaves out empty) when it cannot be
-// opened; throws GameError naming the file when reading fails half way.
-bool ReadWholeFile(const std::string& path, std::string& out);
+// The reason of a failed write for a message: strerror, except that EFBIG
+// names the file size limit the player can lift.
+std::string WriteErrorText(int code);
 
 }  // namespace os
