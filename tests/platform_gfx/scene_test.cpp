@@ -258,6 +258,11 @@ TEST(RenderSurfaces, SizesTexturesAndRecord) {
   EXPECT_EQ(e.LastFrame().SurfaceRenders, 6);
   EXPECT_EQ(e.LastFrame().EventCount("surface:CMap"), 6);
   EXPECT_THROW(scene.CreateRenderSurface("bad", 0, 10), GameError);
+  // Past the device's limit a surface is made as large as the device allows.
+  gfx::RenderSurface* huge = scene.CreateRenderSurface("huge", 2147483647, 64, gfx::SurfaceFormat::Depth);
+  EXPECT_EQ(huge->Width(), 16384);
+  EXPECT_EQ(huge->Height(), 64);
+  EXPECT_EQ(scene.CreateCubeRenderSurface("hugecube", 2147483647)->Width(), 16384);
 }
 
 TEST(Materials, IndexZeroAndNames) {
