@@ -9,7 +9,9 @@
 #include "car/car_fixture.h"
 #include "car/car_physics.h"
 #include "car/car_unit.h"
+#include "common/engine_objects.h"
 #include "platform/os/game_error.h"
+#include "platform/physics/world.h"
 
 namespace {
 
@@ -105,6 +107,8 @@ TEST_F(PartRanges, ACarThatCannotMoveIsRefusedNamingFileAndKey) {
       {"good", "nofirst", "good", "data\\gearbox\\nofirst: the gearbox has no first gear (key Gr1)"},
       {"good", "good", "none", "data\\diff\\none: the differential has no ratio (key diff_ratio)"},
   };
+  physics::World world;
+  TV.Physics = &world;
   const std::vector<physics::Vec3> box = {{-1, 0, -2}, {1, 0, -2}, {-1, 1, -2}, {1, 1, -2},
                                           {-1, 0, 2},  {1, 0, 2},  {-1, 1, 2},  {1, 1, 2}};
   for (const auto& c : cases) {
@@ -128,7 +132,7 @@ TEST_F(PartRanges, ACarThatCannotMoveIsRefusedNamingFileAndKey) {
   car.LoadDiff("good");
   EXPECT_NO_THROW(CreateCarBody(car, box));
   RemoveCarBody(car);
-  ReleasePhysicsWorld();
+  TV.Physics = nullptr;
 }
 
 }  // namespace
