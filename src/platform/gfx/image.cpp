@@ -170,9 +170,11 @@ Image DecodeDds(const std::uint8_t* data, std::size_t size, const std::string& w
   throw GameError(what + ": DDS pixel format is not supported (use 32-bit RGB or DXT1/3/5)");
 }
 
-// The largest picture side any loader accepts, as for DDS: a header may
-// claim anything, and the pixels are allocated from it.
-constexpr int kMaxImageSide = 16384;
+// The largest PNG or JPEG side accepted (four times the largest texture the
+// game ships). Their headers may claim anything, and a tiny compressed
+// stream can stand for a huge picture, so the claim alone decides how much
+// is allocated: 256 MiB at most.
+constexpr int kMaxImageSide = 8192;
 
 void CheckImageSize(int width, int height, const std::string& what, const char* format) {
   if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
