@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/file_read.h"  // the reading side: ReadWholeFile
+
 namespace os {
 
 // Replaces (or creates) the file at path with data. The folder must exist.
