@@ -201,7 +201,7 @@ void TCarUnit::ApplyEngineMods() {
     if (int rpm = f.Int("maxrpm", 0, -kMaxRpm, kMaxRpm)) MaxRpm = std::clamp(MaxRpm + rpm, 0, kMaxRpm);
     if (int value = f.Int("value", 0, -kMaxPrice, kMaxPrice)) {
       const double price = slot == 2 ? value * ShopMod / (4 - cls) : value * ShopMod;
-      EngineValue += RoundInt(price);
+      EngineValue = RoundInt(double(EngineValue) + price);  // saturates: the shop factor multiplies
     }
     const std::string exhaust = f.Str("exhaustmodel", "");
     if (!exhaust.empty()) ExhaustModel = exhaust;
