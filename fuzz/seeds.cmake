@@ -2,27 +2,27 @@
 # hand-written data) and GAME (the built runtime folder), each kept small so
 # that a short run still gets past them. Run as cmake -P at build time.
 set(kMaxSeedBytes 65536)
-set(kMaxSeedsPerTarget 24)
+set(kMaxSeedsPerPattern 8)
 
-# seed(<target> <globs...>): copies the matching files, smallest first.
+# seed(<target> <globs...>): copies up to kMaxSeedsPerPattern small files of
+# each pattern, so every kind of file gets its seeds.
 function(seed target)
-  set(files "")
-  foreach(pattern ${ARGN})
-    file(GLOB_RECURSE found LIST_DIRECTORIES false ${pattern})
-    list(APPEND files ${found})
-  endforeach()
   set(dir ${OUT}/${target})
   file(REMOVE_RECURSE ${dir})
   file(MAKE_DIRECTORY ${dir})
-  set(count 0)
-  foreach(f ${files})
-    file(SIZE ${f} bytes)
-    if(bytes LESS_EQUAL kMaxSeedBytes AND count LESS kMaxSeedsPerTarget)
-      string(MD5 name "${f}")
-      get_filename_component(ext ${f} LAST_EXT)
-      file(COPY_FILE ${f} ${dir}/${name}${ext})
-      math(EXPR count "${count} + 1")
-    endif()
+  foreach(pattern ${ARGN})
+    file(GLOB_RECURSE found LIST_DIRECTORIES false ${pattern})
+    list(SORT found)
+    set(count 0)
+    foreach(f ${found})
+      file(SIZE ${f} bytes)
+      if(bytes LESS_EQUAL kMaxSeedBytes AND count LESS kMaxSeedsPerPattern)
+        string(MD5 name "${f}")
+        get_filename_component(ext ${f} LAST_EXT)
+        file(COPY_FILE ${f} ${dir}/${name}${ext})
+        math(EXPR count "${count} + 1")
+      endif()
+    endforeach()
   endforeach()
 endfunction()
 
