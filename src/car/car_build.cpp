@@ -288,11 +288,12 @@ void TCarUnit::LoadGearTextures() {
     const std::string path =
         AutoGearbox ? Data("Textures\\2d\\gears\\auto\\" + number + ".png")
                     : Data("Textures\\2d\\gears\\" + std::to_string(TopGear) + "\\" + number + ".png");
-    // The gear digits only dress the HUD: one missing is logged, not fatal.
+    // The gear digits only dress the HUD: one missing is logged, not fatal,
+    // and takes no slot (the HUD finds the digits by name).
     try {
-      GearTextures[GearTextureCount++] = TV.TextureFactory->LoadTexture(path, "gear" + number);
+      const int texture = TV.TextureFactory->LoadTexture(path, "gear" + number);
+      GearTextures[GearTextureCount++] = texture;
     } catch (const GameError& e) {
-      GearTextures[--GearTextureCount] = -1;
       os::LogLine(std::string("TCarUnit.InitCar : ") + e.what());
     }
   }

@@ -1,6 +1,7 @@
 // The part loaders and the figures derived from the part fields.
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <cstdio>
 
 #include "car/car_unit.h"
@@ -10,7 +11,31 @@
 
 namespace {
 
-int RoundInt(double v) { return static_cast<int>(RoundHalfEven(v)); }
+// Saturates: a price or figure past the int range must not wrap (or be
+// undefined) on the way in.
+int RoundInt(double v) {
+  const double r = RoundHalfEven(v);
+  if (!(r > double(INT_MIN))) return r == r ? INT_MIN : 0;
+  if (r >= double(INT_MAX)) return INT_MAX;
+  return static_cast<int>(r);
+}
+
+// The physical ranges of the part figures. A part file (or a save) can hold
+// any number; these keep every sum of them inside an int and every car one
+// that drives. Lengths in metres, masses in kg, torque in N m.
+constexpr int kMaxPrice = 10'000'000;
+constexpr int kMaxMass = 20'000;
+constexpr int kMaxRpm = 30'000;
+constexpr int kMaxTorque = 10'000;
+constexpr int kMaxTorquePercent = 1'000;
+constexpr double kMaxPlacement = 10;  // wheel positions, centre of mass
+constexpr double kMaxRatio = 30;
+constexpr double kMaxGrip = 10;
+constexpr double kMaxSuspLength = 2;
+constexpr double kMaxSpring = 1e7, kMaxShock = 1e6;
+constexpr int kMinRimSize = 10, kMaxRimSize = 30;  // inches
+constexpr int kMinTireWidth = 100, kMaxTireWidth = 500;  // mm, for a mod's new width
+constexpr int kMinTireProfile = 10, kMaxTireProfile = 100;  // % of the width
 
 void CheckSlot(int slot, int count, const char* what) {
   if (slot < 0 || slot >= count)
@@ -41,19 +66,19 @@ void TCarUnit::LoadBody(const std::string& file) {
   BodyModel = f.Str("model", "-");
   BodyTexture = f.Str("tex", "");
   DriveType = f.Int("drive", 1);
-  BodyMass = f.Int("mass", 0);
-  CenterOfMassY = f.Real("BodyCenterOfMass_y", 0);
-  CenterOfMassZ = f.Real("BodyCenterOfMass_z", 0.5);
+  BodyMass = f.Int("mass", 0, 0, kMaxMass);
+  CenterOfMassY = f.Real("BodyCenterOfMass_y", 0, -kMaxPlacement, kMaxPlacement);
+  CenterOfMassZ = f.Real("BodyCenterOfMass_z", 0.5, -kMaxPlacement, kMaxPlacement);
   HeadlightRayDistance = f.Real("headlightray_distance", 0);
   ExhaustPos = f.Vec("exhaustpos", "0,0,0");
-  TireXFront = f.Real("tire_x_front", 0);
-  TireXRear = f.Real("tire_x_rear", 0);
-  TireZFront = f.Real("tire_z_front", 0);
-  TireZRear = f.Real("tire_z_rear", 0);
-  MaxSteerAngle = f.Real("maxsteerangle", 35);
-  ShopMod = f.Real("shopmod", 1.0);
-  MaxTireSize = f.Real("max_tire_size", 0.305);
-  BodyValue = f.Int("value", 0);
+  TireXFront = f.Real("tire_x_front", 0, -kMaxPlacement, kMaxPlacement);
+  TireXRear = f.Real("tire_x_rear", 0, -kMaxPlacement, kMaxPlacement);
+  TireZFront = f.Real("tire_z_front", 0, -kMaxPlacement, kMaxPlacement);
+  TireZRear = f.Real("tire_z_rear", 0, -kMaxPlacement, kMaxPlacement);
+  MaxSteerAngle = f.Real("maxsteerangle", 35, 0, 80);
+  ShopMod = f.Real("shopmod", 1.0, 0, 100);
+  MaxTireSize = f.Real("max_tire_size", 0.305, 0, 1);
+  BodyValue = f.Int("value", 0, 0, kMaxPrice);
   HoodCam = f.Vec("hoodcam", "0,0,0");
   ChaseCam = f.Vec("chasecam", "0,0,0");
   BumperCam = f.Vec("bumpercam", "0,0,0");
@@ -83,14 +108,15 @@ void TCarUnit::ApplyBodyMods() {
   for (const std::string& mod : BodyMods) {
     if (mod.empty()) continue;
     const PartFile f("body\\mod", mod);
-    BodyMass += f.Int("mass", 0);
-    BodyValue += f.Int("value", 0);
-    CenterOfMassY += f.Real("BodyCenterOfMass_y", 0);
-    CenterOfMassZ += f.Real("BodyCenterOfMass_z", 0);
-    TireXFront += f.Real("tire_x_front", 0);
-    TireXRear += f.Real("tire_x_rear", 0);
-    TireZFront += f.Real("tire_z_front", 0);
-    TireZRear += f.Real("tire_z_rear", 0);
+    // Each mod's figure is bounded, so the sums of all slots stay in range.
+    BodyMass += f.Int("mass", 0, -kMaxMass, kMaxMass);
+    BodyValue += f.Int("value", 0, -kMaxPrice, kMaxPrice);
+    CenterOfMassY += f.Real("BodyCenterOfMass_y", 0, -kMaxPlacement, kMaxPlacement);
+    CenterOfMassZ += f.Real("BodyCenterOfMass_z", 0, -kMaxPlacement, kMaxPlacement);
+    TireXFront += f.Real("tire_x_front", 0, -kMaxPlacement, kMaxPlacement);
+    TireXRear += f.Real("tire_x_rear", 0, -kMaxPlacement, kMaxPlacement);
+    TireZFront += f.Real("tire_z_front", 0, -kMaxPlacement, kMaxPlacement);
+    TireZRear += f.Real("tire_z_rear", 0, -kMaxPlacement, kMaxPlacement);
   }
 }
 
@@ -102,23 +128,23 @@ void TCarUnit::LoadEngine(const std::string& file) {
   EngineName = JoinNames(f.Str("name", "-"), f.Str("name2", ""));
   EngineSound = f.Str("sound", "r4");
   ExhaustSound = f.Str("exsound", "ex1");
-  ExhaustCount = static_cast<std::uint8_t>(f.Int("excount", 1));
-  MaxRpm = f.Int("maxrpm", 0);
-  MinRpm = f.Int("minrpm", 850);
-  EngineClass = static_cast<std::uint8_t>(f.Int("class", 1));
+  ExhaustCount = static_cast<std::uint8_t>(f.Int("excount", 1, 0, 8));
+  MaxRpm = f.Int("maxrpm", 0, 0, kMaxRpm);
+  MinRpm = f.Int("minrpm", 850, 0, kMaxRpm);
+  EngineClass = static_cast<std::uint8_t>(f.Int("class", 1, 1, 3));
   // Past 6000 rpm an engine file may leave the curve out: each point then
   // falls to 70 % of the one before.
   std::array<int, 10> obr{};
   for (int k = 1; k <= 9; ++k) {
     int fallback = 0;
     if (k >= 7) fallback = RoundInt(obr[k - 1] * 70.0 / 100.0);
-    obr[k] = f.Int("obr" + std::to_string(k), fallback);
+    obr[k] = f.Int("obr" + std::to_string(k), fallback, 0, kMaxTorque);
   }
   TorqueCurve.fill(0);
   TorqueCurve[0] = obr[1];
   for (int k = 1; k <= 9; ++k) TorqueCurve[k] = obr[k];
   TorqueCurve[10] = 0;
-  EngineValue = f.Int("value", 0);
+  EngineValue = f.Int("value", 0, 0, kMaxPrice);
   DefGearbox = f.Str("def_gearbox", "");
   ExhaustModel = "1";
   // The forced-intake figures belong to the mods; a fresh engine has none.
@@ -161,30 +187,32 @@ void TCarUnit::ApplyEngineMods() {
     auto addPercent = [&](int point, int percent) {
       if (point >= 0 && point <= 9) TorqueDelta[point] += base[point] * percent / 100.0;
     };
-    if (int pct = f.Int("addtorqueatall%", 0))
+    auto percentKey = [&](const std::string& key) { return f.Int(key, 0, -100, kMaxTorquePercent); };
+    auto torqueKey = [&](const std::string& key) { return f.Int(key, 0, -kMaxTorque, kMaxTorque); };
+    if (int pct = percentKey("addtorqueatall%"))
       for (int i = 0; i <= 9; ++i) addPercent(i, pct);
-    if (int nm = f.Int("addtorqueatall", 0))
+    if (int nm = torqueKey("addtorqueatall"))
       for (int i = 0; i <= 9; ++i) TorqueDelta[i] += nm;
     const int pick = MaxTorqueRpm / 1000;
     const char* pickKeys[4] = {"addtorqueatpick%", "addtorqueatpick+1%", "addtorqueatpick+2%",
                                "addtorqueatpick+3%"};
     for (int j = 0; j < 4; ++j)
-      if (int pct = f.Int(pickKeys[j], 0)) addPercent(pick + j, pct);
-    if (int rpm = f.Int("maxrpm", 0)) MaxRpm += rpm;
-    if (int value = f.Int("value", 0)) {
+      if (int pct = percentKey(pickKeys[j])) addPercent(pick + j, pct);
+    if (int rpm = f.Int("maxrpm", 0, -kMaxRpm, kMaxRpm)) MaxRpm = std::clamp(MaxRpm + rpm, 0, kMaxRpm);
+    if (int value = f.Int("value", 0, -kMaxPrice, kMaxPrice)) {
       const double price = slot == 2 ? value * ShopMod / (4 - cls) : value * ShopMod;
-      EngineValue += RoundInt(price);
+      EngineValue = RoundInt(double(EngineValue) + price);  // saturates: the shop factor multiplies
     }
     const std::string exhaust = f.Str("exhaustmodel", "");
     if (!exhaust.empty()) ExhaustModel = exhaust;
     for (int k = 1; k <= 9; ++k) {
-      if (int nm = f.Int("obr" + std::to_string(k), 0)) {
+      if (int nm = torqueKey("obr" + std::to_string(k))) {
         TorqueDelta[k] += nm;
         if (k == 1) TorqueDelta[0] += nm;
       }
     }
     for (int k = 1; k <= 9; ++k) {
-      if (int pct = f.Int("obr" + std::to_string(k) + "%", 0)) {
+      if (int pct = percentKey("obr" + std::to_string(k) + "%")) {
         addPercent(k, pct);
         if (k == 1) addPercent(0, pct);
       }
@@ -202,7 +230,8 @@ void TCarUnit::ApplyEngineMods() {
     }
     before = TorqueDelta;
   }
-  for (int i = 0; i <= 9; ++i) TorqueCurve[i] += TorqueDelta[i];
+  // However many mods add up, the curve stays that of an engine.
+  for (int i = 0; i <= 9; ++i) TorqueCurve[i] = std::clamp(TorqueCurve[i] + TorqueDelta[i], 0.0, double(kMaxTorque));
 }
 
 double TCarUnit::TorqueAt(double rpm) const {
@@ -275,8 +304,10 @@ void TCarUnit::UpdatePerformance() {
 }
 
 void TCarUnit::UpdateCarValue() {
-  CarValue = RoundInt(TireValue * RimSize * 0.5) + BodyValue + EngineValue + GearboxValue +
-             DiffValue + RimValue + SuspValue + GlassTint * 100 + HydroValue;
+  // Summed as a real: the figures are bounded, but a sum of many must still
+  // never wrap.
+  CarValue = RoundInt(TireValue * double(RimSize) * 0.5 + double(BodyValue) + EngineValue + GearboxValue +
+                      DiffValue + RimValue + SuspValue + GlassTint * 100.0 + HydroValue);
 }
 
 // ---- gearbox, differential --------------------------------------------------------------
@@ -285,12 +316,12 @@ void TCarUnit::LoadGearbox(const std::string& file) {
   GearboxFile = file;
   const PartFile f("gearbox", file);
   GearboxName = JoinNames(f.Str("name", "-"), f.Str("name2", ""));
-  ReverseRatio = f.Real("GrR", 0);
+  ReverseRatio = f.Real("GrR", 0, 0, kMaxRatio);
   GearRatios.fill(0);
-  for (int g = 1; g <= 6; ++g) GearRatios[g] = f.Real("Gr" + std::to_string(g), 0);
+  for (int g = 1; g <= 6; ++g) GearRatios[g] = f.Real("Gr" + std::to_string(g), 0, 0, kMaxRatio);
   GearRatios[0] = GearRatios[1];
   AutoGearbox = f.Flag("AT", false);
-  GearboxValue = f.Int("value", 0);
+  GearboxValue = f.Int("value", 0, 0, kMaxPrice);
   DefDiff = f.Str("def_diff", "");
   TopGear = 0;
   for (int g = 1; g < kGearSlots; ++g) {
@@ -305,11 +336,11 @@ void TCarUnit::LoadDiff(const std::string& file) {
   DiffFile = file;
   const PartFile f("diff", file);
   DiffName = JoinNames(f.Str("name", "-"), f.Str("name2", ""));
-  DiffRatio = f.Real("diff_ratio", 0);
+  DiffRatio = f.Real("diff_ratio", 0, 0, kMaxRatio);
   char text[64];
   std::snprintf(text, sizeof text, "%.3f", DiffRatio);
   DiffRatioText = text;
-  DiffValue = f.Int("value", 50);
+  DiffValue = f.Int("value", 50, 0, kMaxPrice);
 }
 
 // ---- wheels ------------------------------------------------------------------------------
@@ -329,8 +360,9 @@ void TCarUnit::LoadRim(const std::string& file, int rimSize) {
   RimModel = f.Str("model", "");
   RimMaterialFile = f.Str("mifile", RimModel);
   RimTexture = f.Str("tex", "");
-  RimSize = rimSize != 0 ? rimSize : f.Int("size", 14);
-  RimValue = f.Int("value", 0);
+  // The size may come from a save or an opponent list as well as the file.
+  RimSize = std::clamp(rimSize != 0 ? rimSize : f.Int("size", 14), kMinRimSize, kMaxRimSize);
+  RimValue = f.Int("value", 0, 0, kMaxPrice);
   RimMass = 5;  // the files carry a mass; the wheels always weigh the same
   UpdateWheelGeometry();
 }
@@ -341,12 +373,12 @@ void TCarUnit::LoadTire(const std::string& file) {
   TireName = f.Str("name", "-");
   TireModel = f.Str("model", "");
   TireTexture = f.Str("tex", "");
-  GripSlideFront = f.Real("gripslidf", 0);
-  GripSlideRear = f.Real("gripslidr", 0);
-  GripSlip = f.Real("gripslip", 0);
-  TireWidth = f.Int("width", 0);
-  TireProfile = f.Int("profile", 0);
-  TireValue = f.Int("value", 100);
+  GripSlideFront = f.Real("gripslidf", 0, 0, kMaxGrip);
+  GripSlideRear = f.Real("gripslidr", 0, 0, kMaxGrip);
+  GripSlip = f.Real("gripslip", 0, 0, kMaxGrip);
+  TireWidth = f.Int("width", 0, 0, kMaxTireWidth);
+  TireProfile = f.Int("profile", 0, 0, kMaxTireProfile);
+  TireValue = f.Int("value", 100, 0, kMaxPrice);
   UpdateWheelGeometry();
 }
 
@@ -357,12 +389,12 @@ void TCarUnit::LoadTireMod(int slot, const std::string& name) {
   const PartFile f("tire\\mod", name);
   const std::string tex = f.Str("tex", "");
   if (!tex.empty()) TireTexture = tex;
-  GripSlideFront += f.Real("gripslidf", 0);
-  GripSlideRear += f.Real("gripslidr", 0);
-  GripSlip += f.Real("gripslip", 0);
-  if (int w = f.Int("width", 0)) TireWidth = w;
-  if (int p = f.Int("profile", 0)) TireProfile = p;
-  TireValue += f.Int("value", 0);
+  GripSlideFront = std::clamp(GripSlideFront + f.Real("gripslidf", 0, -kMaxGrip, kMaxGrip), 0.0, kMaxGrip);
+  GripSlideRear = std::clamp(GripSlideRear + f.Real("gripslidr", 0, -kMaxGrip, kMaxGrip), 0.0, kMaxGrip);
+  GripSlip = std::clamp(GripSlip + f.Real("gripslip", 0, -kMaxGrip, kMaxGrip), 0.0, kMaxGrip);
+  if (f.Int("width", 0) != 0) TireWidth = f.Int("width", 0, kMinTireWidth, kMaxTireWidth);
+  if (f.Int("profile", 0) != 0) TireProfile = f.Int("profile", 0, kMinTireProfile, kMaxTireProfile);
+  TireValue += f.Int("value", 0, -kMaxPrice, kMaxPrice);
   UpdateWheelGeometry();
 }
 
@@ -377,12 +409,12 @@ void TCarUnit::LoadSusp(const std::string& file) {
   SuspFile = file;
   const PartFile f("susp", file);
   SuspName = f.Str("name", "");
-  SuspLength = f.Real("suslen", 0);
-  SuspSpring = f.Real("susspring", 0);
-  SuspShock = f.Real("susshock", 0);
-  TireY = f.Real("tire_y", 0);
+  SuspLength = f.Real("suslen", 0, 0, kMaxSuspLength);
+  SuspSpring = f.Real("susspring", 0, 0, kMaxSpring);
+  SuspShock = f.Real("susshock", 0, 0, kMaxShock);
+  TireY = f.Real("tire_y", 0, -kMaxPlacement, kMaxPlacement);
   TireTrick = f.Flag("tiretrick", true);
-  SuspValue = f.Int("value", 0);
+  SuspValue = f.Int("value", 0, 0, kMaxPrice);
 }
 
 void TCarUnit::LoadSuspMod(const std::string& name) {
@@ -390,12 +422,12 @@ void TCarUnit::LoadSuspMod(const std::string& name) {
   if (name.empty()) return;
   const PartFile f("susp\\mod", name);
   SuspModName = f.Str("name", "");
-  SuspLength += f.Real("suslen", 0);
-  SuspSpring += f.Real("susspring", 0);
-  SuspShock += f.Real("susshock", 0);
-  TireY += f.Real("tire_y", 0);
+  SuspLength = std::clamp(SuspLength + f.Real("suslen", 0, -kMaxSuspLength, kMaxSuspLength), 0.0, kMaxSuspLength);
+  SuspSpring = std::clamp(SuspSpring + f.Real("susspring", 0, -kMaxSpring, kMaxSpring), 0.0, kMaxSpring);
+  SuspShock = std::clamp(SuspShock + f.Real("susshock", 0, -kMaxShock, kMaxShock), 0.0, kMaxShock);
+  TireY += f.Real("tire_y", 0, -kMaxPlacement, kMaxPlacement);
   TireTrick = f.Flag("tiretrick", true);
-  SuspValue += f.Int("value", 0);
+  SuspValue += f.Int("value", 0, -kMaxPrice, kMaxPrice);
 }
 
 void TCarUnit::LoadHydros(const std::string& file) {
@@ -403,13 +435,13 @@ void TCarUnit::LoadHydros(const std::string& file) {
   const PartFile f("hydros", file);
   HydroName = f.Str("name", "-");
   HydroName2 = f.Str("name2", "");
-  HydroValue = f.Int("value", 0);
+  HydroValue = f.Int("value", 0, 0, kMaxPrice);
   // The switch-to-pump table knows one to four pumps.
   PumpCount = std::clamp(f.Int("pump", 0), 0, 4);
-  BatteryCount = f.Int("battery", 0);
-  CylFront = f.Int("cyl_f", 0);
-  CylRear = f.Int("cyl_r", 0);
-  GlobalOil = f.Real("global_oil", -0.1);
+  BatteryCount = f.Int("battery", 0, 0, 100);
+  CylFront = f.Int("cyl_f", 0, 0, 100);  // inches
+  CylRear = f.Int("cyl_r", 0, 0, 100);
+  GlobalOil = f.Real("global_oil", -0.1, -kMaxSuspLength, kMaxSuspLength);
   // Without pumps there are no hydraulics; nothing divides by the count then.
   PumpRate = PumpCount > 0 ? BatteryCount * 0.00034 / PumpCount : 0.0;
   PumpSets = kPumpSets;

@@ -23,15 +23,6 @@ TPhysicsMaterials PhysicsMaterials;
 namespace {
 
 
-TPhysicsPair ReadPair(const os::IniFile& ini, const std::string& section) {
-  TPhysicsPair p;
-  p.Static = ini.ReadFloat(section, "SetMaterialInteractionFriction_Static", 0);
-  p.Kinetic = ini.ReadFloat(section, "SetMaterialInteractionFriction_Kinetic", 0);
-  p.Bounciness = ini.ReadFloat(section, "SetMaterialInteractionBounciness", 0);
-  p.Softness = ini.ReadFloat(section, "SetMaterialInteractionSoftness", 0);
-  return p;
-}
-
 void ApplyPair(physics::World& world, int a, int b, const TPhysicsPair& p) {
   world.SetMaterialInteractionFriction(a, b, float(p.Static), float(p.Kinetic));
   world.SetMaterialInteractionBounciness(a, b, float(p.Bounciness));
@@ -43,6 +34,23 @@ physics::Vehicle* VehicleOf(TCarUnit& car) {
   return &TV.Physics->GetVehicle(car.VehicleId);
 }
 
+// Figures without which a car stands still however it is driven: refused by
+// name, like a body without mass, instead of a car that silently cannot move.
+void CheckDrivable(const TCarUnit& car) {
+  auto refuse = [](const std::string& kind, const std::string& file, const char* key, const std::string& what) {
+    throw GameError("data\\" + kind + "\\" + file + ": " + what + " (key " + key + ")");
+  };
+  // Below 500 rpm of range there is no power curve to drive on.
+  const int lowest = std::max(car.MinRpm, 500);
+  if (car.MaxRpm <= lowest) {
+    refuse("engine", car.EngineFile, "maxrpm",
+           "the engine revs to " + std::to_string(car.MaxRpm) + " rpm, not above " + std::to_string(lowest));
+  }
+  if (!(car.TorqueCurve[1] > 0)) refuse("engine", car.EngineFile, "obr1", "the engine has no torque at 1000 rpm");
+  if (!(car.GearRatios[1] > 0)) refuse("gearbox", car.GearboxFile, "Gr1", "the gearbox has no first gear");
+  if (!(car.DiffRatio > 0)) refuse("diff", car.DiffFile, "diff_ratio", "the differential has no ratio");
+}
+
 // The chassis mesh's own scale, kept when the simulation moves it.
 glm::mat4 WithScale(const glm::mat4& m, const gfx::Vec3& scale) { return glm::scale(m, scale); }
 
@@ -51,25 +59,48 @@ glm::mat4 WithScale(const glm::mat4& m, const gfx::Vec3& scale) { return glm::sc
 void ReadPhysicsSettings(const std::string& path) {
   os::IniFile ini(path);
   TPhysicsSettings s;
-  s.SolverModel = ini.ReadInteger("general", "SetSolverModel", 0);
-  s.FrictionModel = ini.ReadInteger("general", "SetFrictionModel", 0);
-  s.Gravity = ini.ReadFloat("general", "SetGlobalGravity", 0);
-  s.LinearDamping = ini.ReadFloat("body", "linear_damping", 0);
-  s.AngularDamping = ini.ReadFloat("body", "angular_damping", 0);
+  // Every figure is held to what a world of cars can have; out of range is
+  // brought to the nearest bound and logged with the file and key.
+  auto real = [&](const char* section, const char* key, double fallback, double low, double high) {
+    const double value = ini.ReadFloat(section, key, fallback);
+    const double clamped = std::clamp(value, low, high);
+    if (clamped != value) {
+      os::LogLine(path + ": [" + section + "] " + key + "=" + std::to_string(value) + " is out of range, " +
+                  std::to_string(clamped) + " used");
+    }
+    return clamped;
+  };
+  s.SolverModel = std::clamp(ini.ReadInteger("general", "SetSolverModel", 0), 0, 64);
+  s.FrictionModel = std::clamp(ini.ReadInteger("general", "SetFrictionModel", 0), 0, 1);
+  s.Gravity = real("general", "SetGlobalGravity", 0, -100, 100);
+  s.LinearDamping = real("body", "linear_damping", 0, 0, 1);
+  s.AngularDamping = real("body", "angular_damping", 0, 0, 1);
   std::string inertia = ini.ReadString("body", "inertia", "1,1,1");
   try {
     s.Inertia = ParseVector(inertia);
   } catch (const std::exception&) {
     throw GameError(path + ": [body] inertia is not three numbers: \"" + inertia + "\"");
   }
-  s.AccDamping = ini.ReadFloat("body", "acc_damping", 0);
-  s.TurnDamping = ini.ReadFloat("body", "turn_damping", 0);
-  s.Chassis = ReadPair(ini, "materials_chassis");
-  s.ChassisToRoad = ReadPair(ini, "materials_chassis_to_road");
-  s.DragArea = std::max(0.0, ini.ReadFloat("vehicle", "drag_area", s.DragArea));
-  s.AirDensity = std::max(0.0, ini.ReadFloat("vehicle", "air_density", s.AirDensity));
-  s.RollingResistance = std::max(0.0, ini.ReadFloat("vehicle", "rolling_resistance", s.RollingResistance));
-  s.EngineInertia = std::max(0.0, ini.ReadFloat("vehicle", "engine_inertia", s.EngineInertia));
+  if (!(s.Inertia.x > 0 && s.Inertia.y > 0 && s.Inertia.z > 0 && s.Inertia.x < 1000 && s.Inertia.y < 1000 &&
+        s.Inertia.z < 1000)) {
+    throw GameError(path + ": [body] inertia \"" + inertia + "\" is not three numbers above 0 and below 1000");
+  }
+  s.AccDamping = real("body", "acc_damping", 0, 0, 1000);
+  s.TurnDamping = real("body", "turn_damping", 0, 0, 1);
+  auto pair = [&](const char* section) {
+    TPhysicsPair p;
+    p.Static = real(section, "SetMaterialInteractionFriction_Static", 0, 0, 10);
+    p.Kinetic = real(section, "SetMaterialInteractionFriction_Kinetic", 0, 0, 10);
+    p.Bounciness = real(section, "SetMaterialInteractionBounciness", 0, 0, 1);
+    p.Softness = real(section, "SetMaterialInteractionSoftness", 0, 0, 1);
+    return p;
+  };
+  s.Chassis = pair("materials_chassis");
+  s.ChassisToRoad = pair("materials_chassis_to_road");
+  s.DragArea = real("vehicle", "drag_area", s.DragArea, 0, 100);
+  s.AirDensity = real("vehicle", "air_density", s.AirDensity, 0, 100);
+  s.RollingResistance = real("vehicle", "rolling_resistance", s.RollingResistance, 0, 1);
+  s.EngineInertia = real("vehicle", "engine_inertia", s.EngineInertia, 0, 100);
   s.SubSteps = std::clamp(ini.ReadInteger("vehicle", "substeps", s.SubSteps), 1, 16);
   PhysicsSettings = s;
 }
@@ -116,6 +147,7 @@ void CreateCarBody(TCarUnit& car, const std::vector<physics::Vec3>& points) {
   car.WheelIds = {-1, -1, -1, -1};
   if (car.BodyMass <= 0)
     throw GameError("data\\body\\" + car.BodyFile + ": the car has no mass (key mass)");
+  CheckDrivable(car);
   const float mass = float(car.BodyMass);
   car.PhysicsBody = world.CreateDynamicBody(points, mass, physics::BodyShape::ConvexHull);
   const TPhysicsSettings& s = PhysicsSettings;

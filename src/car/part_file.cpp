@@ -1,6 +1,10 @@
 #include "car/part_file.h"
 
+#include <algorithm>
+#include <sstream>
+
 #include "platform/os/game_error.h"
+#include "platform/os/log.h"
 #include "platform/os/paths.h"
 
 std::string PartFolder(const std::string& kind) {
@@ -23,6 +27,33 @@ int PartFile::Int(const std::string& key, int fallback) const {
 
 double PartFile::Real(const std::string& key, double fallback) const {
   return ini_ ? ini_->ReadFloat(section_, key, fallback) : fallback;
+}
+
+namespace {
+
+template <typename T>
+T Clamped(const PartFile& file, const std::string& section, const std::string& key, T value, T low, T high) {
+  const T clamped = std::clamp(value, low, high);
+  if (clamped != value) {
+    auto text = [](T v) {
+      std::ostringstream out;
+      out << v;
+      return out.str();
+    };
+    os::LogLine(os::GamePath(file.Path()) + ": [" + section + "] " + key + "=" + text(value) + " is out of range " +
+                text(low) + ".." + text(high) + ", " + text(clamped) + " used");
+  }
+  return clamped;
+}
+
+}  // namespace
+
+int PartFile::Int(const std::string& key, int fallback, int low, int high) const {
+  return Clamped(*this, section_, key, Int(key, fallback), low, high);
+}
+
+double PartFile::Real(const std::string& key, double fallback, double low, double high) const {
+  return Clamped(*this, section_, key, Real(key, fallback), low, high);
 }
 
 bool PartFile::Flag(const std::string& key, bool fallback) const {

@@ -22,6 +22,10 @@ class PartFile {
   int Int(const std::string& key, int fallback) const;
   double Real(const std::string& key, double fallback) const;
   bool Flag(const std::string& key, bool fallback) const;
+  // A figure with the range it can physically have: a value outside is
+  // brought to the nearest bound, and the log names the file and key.
+  int Int(const std::string& key, int fallback, int low, int high) const;
+  double Real(const std::string& key, double fallback, double low, double high) const;
   // Three numbers; fallback is the default text ("0,0,0").
   Vector3 Vec(const std::string& key, const std::string& fallback) const;
 

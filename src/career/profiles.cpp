@@ -8,7 +8,8 @@
 
 #include "common/helpers.h"
 #include "common/settings.h"
-#include "platform/os/atomic_file.h"
+#include "platform/os/ascii.h"
+#include "platform/os/file_read.h"
 #include "platform/os/file_list.h"
 #include "platform/os/game_error.h"
 #include "platform/os/log.h"
@@ -27,6 +28,19 @@ bool IsAsciiLetterOrDigit(char c) {
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
+// The device names Windows reserves in every folder, with or without an
+// extension: a profile folder of that name could not be copied there.
+bool IsReservedDeviceName(const std::string& name) {
+  const std::string stem = os::AsciiLower(name.substr(0, name.find('.')));
+  for (const char* reserved : {"con", "prn", "aux", "nul"}) {
+    if (stem == reserved) return true;
+  }
+  return stem.size() == 4 && (stem.rfind("com", 0) == 0 || stem.rfind("lpt", 0) == 0) && stem[3] >= '0' &&
+         stem[3] <= '9';
+}
+
+bool IsQuickRace(const std::string& name) { return name == kQuickRaceProfileName; }
+
 }  // namespace
 
 bool IsValidProfileName(const std::string& name) {
@@ -35,7 +49,7 @@ bool IsValidProfileName(const std::string& name) {
   for (char c : name) {
     if (!IsAsciiLetterOrDigit(c)) return false;
   }
-  return true;
+  return !IsReservedDeviceName(name);
 }
 
 void CheckProfileName(const std::string& name) {
@@ -43,6 +57,9 @@ void CheckProfileName(const std::string& name) {
   if (name.empty()) throw GameError("no profile name given");
   if (name.size() > kMaxProfileNameLength) {
     throw GameError("profile name " + Quoted(name) + " is too long: at most 15 letters and digits");
+  }
+  if (IsReservedDeviceName(name)) {
+    throw GameError("profile name " + Quoted(name) + " is not allowed: it is a reserved device name");
   }
   throw GameError("profile name " + Quoted(name) + " is not allowed: use only letters and digits");
 }
@@ -82,6 +99,11 @@ void LoadProfile() {
   const std::string name = Profile.ProfileName;
   CheckProfileName(name);
   os::LogLine("load profile :" + name);
+  if (IsQuickRace(name)) {
+    // The quick race plays a fresh career that lives in memory only.
+    NewProfile();
+    return;
+  }
   const std::string path = ProfileSavePath(name);
   std::error_code exists;
   if (!std::filesystem::exists(path, exists) && !exists) {
@@ -90,15 +112,11 @@ void LoadProfile() {
     return;
   }
 
+  RemoveStaleSaveTemps(ProfileFolder(name), kSaveFileName);
   std::string bytes;
   try {
-    if (!os::ReadWholeFile(path, bytes)) {
-      int code = errno;
-      std::error_code ignored;
-      throw GameError(path + ": " + (std::filesystem::is_directory(path, ignored)
-                                         ? std::string("a folder is in its place")
-                                         : std::string(std::strerror(code))));
-    }
+    if (!os::ReadWholeFile(path, bytes))
+      throw GameError(path + ": " + std::strerror(ENOENT));
   } catch (const GameError& error) {
     throw GameError("save file of profile " + name + " cannot be read: " + error.what());
   }
@@ -130,6 +148,7 @@ void LoadProfile() {
 void SaveProfile() {
   const std::string name = Profile.ProfileName;
   CheckProfileName(name);
+  if (IsQuickRace(name)) return;
   const std::string folder = ProfileFolder(name);
   try {
     os::CreateDirectories(folder);
@@ -138,6 +157,7 @@ void SaveProfile() {
   }
   Profile.SaveDate = DateTimeText(false).substr(0, save_layout::kDateCapacity);
   std::vector<std::uint8_t> bytes = SerializeSaveGame(Profile);
+  RemoveStaleSaveTemps(folder, kSaveFileName);
   try {
     WriteSaveFile(os::GamePath(folder + "/" + kSaveFileName), bytes);
   } catch (const GameError& error) {
@@ -148,6 +168,7 @@ void SaveProfile() {
 void DeleteProfile() {
   const std::string name = Profile.ProfileName;
   CheckProfileName(name);
+  if (IsQuickRace(name)) return;
   const std::filesystem::path folder = ProfileFolder(name);
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) {
@@ -159,10 +180,7 @@ void DeleteProfile() {
     throw GameError("cannot delete the save file of profile " + name + ": " + error.message());
   }
   // Temporary files of a save that was cut off by a crash are ours too.
-  const std::string tempPrefix = SaveTempPrefix(kSaveFileName);
-  for (const std::string& file : os::ListFiles(folder.string() + "/" + tempPrefix + "*")) {
-    std::filesystem::remove(folder / file, error);
-  }
+  RemoveStaleSaveTemps(folder.string(), kSaveFileName);
   if (!std::filesystem::remove(folder, error) && error) {
     os::ClearPathCache();
     throw GameError("the folder of profile " + name + " still holds other files and was kept (" +
@@ -179,7 +197,7 @@ bool ProfileExists(const std::string& name) {
 void ListProfiles(os::TextList& list) {
   list.Clear();
   for (const std::string& folder : os::ListFolders(ProfilesFolder())) {
-    if (IsValidProfileName(folder)) {
+    if (IsValidProfileName(folder) && !IsQuickRace(folder)) {
       list.Add(folder);
     } else {
       os::LogLine("list profiles : skipped the folder " + Quoted(folder) + ", not a profile name");

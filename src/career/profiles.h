@@ -11,14 +11,17 @@
 // The career of the player in play, alive for the whole run.
 extern TSaveGame Profile;
 
-// The profile the quick race plays under; it is never saved.
+// The profile the quick race plays under; it never reaches the disk: loading
+// it starts a new career in memory, saving and deleting it do nothing.
 inline constexpr const char* kQuickRaceProfileName = "_quickgame";
 inline constexpr std::size_t kMaxProfileNameLength = 15;
 
 // A profile name becomes a folder name, so only ASCII letters and digits are
 // accepted (what the name field types, and the built-in "kivro"), 1 to 15 of
 // them; the one exception is the quick race's "_quickgame". Nothing else can
-// name a folder outside the profiles folder.
+// name a folder outside the profiles folder. Windows' reserved device names
+// ("con", "NUL", "com1"...) are refused too, so a profile folder can be
+// copied anywhere.
 bool IsValidProfileName(const std::string& name);
 // Throws GameError saying which name was refused and why.
 void CheckProfileName(const std::string& name);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/os/atomic_file.h"
 #include "platform/os/game_error.h"
 #include "platform/os/log.h"
 
@@ -47,11 +48,23 @@ void SetSaveFaultHook(SaveFaultHook hook) { FaultHook() = std::move(hook); }
 
 std::string SaveTempPrefix(const std::string& fileName) { return fileName + ".tmp"; }
 
+void RemoveStaleSaveTemps(const std::string& folder, const std::string& fileName) {
+  const std::string prefix = SaveTempPrefix(fileName);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0 || !entry.is_regular_file(error)) continue;
+    if (std::filesystem::remove(entry.path(), error)) {
+      os::LogLine("save : removed " + entry.path().string() + ", left by an interrupted save");
+    }
+  }
+}
+
 void WriteSaveFile(const std::string& path, const std::vector<std::uint8_t>& data) {
   std::string fileName = std::filesystem::path(path).filename().string();
   std::string folder = FolderOf(path);
   auto fail = [&](const std::string& what) -> void {
-    throw GameError("cannot write " + path + ": " + what + ": " + std::strerror(errno));
+    throw GameError("cannot write " + path + ": " + what + ": " + os::WriteErrorText(errno));
   };
 
   // O_EXCL: a name someone else prepared (a link planted there) is never

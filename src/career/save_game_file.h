@@ -31,3 +31,7 @@ void WriteSaveFile(const std::string& path, const std::vector<std::uint8_t>& dat
 // The name prefix of the temporary files beside save.dat, so a folder left
 // behind by a crash can be recognised and tidied.
 std::string SaveTempPrefix(const std::string& fileName);
+
+// Removes the temporary files of fileName that interrupted saves left in
+// folder (only one copy of the game runs, so none of them is being written).
+void RemoveStaleSaveTemps(const std::string& folder, const std::string& fileName);

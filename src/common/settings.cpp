@@ -1,11 +1,14 @@
 #include "common/settings.h"
 
+#include <algorithm>
+
 #include "common/game_globals.h"
 #include "common/parsers.h"
 #include "common/unit_texts.h"
 #include "platform/app/window.h"
 #include "platform/os/game_error.h"
 #include "platform/os/ini_file.h"
+#include "platform/os/log.h"
 #include "platform/os/paths.h"
 
 TGameSettings Settings;
@@ -17,6 +20,29 @@ int AdapterMax = -1;
 
 void LowerToAdapter() {
   if (AdapterMax >= 0 && Settings.Anisotropy > AdapterMax) Settings.Anisotropy = AdapterMax;
+}
+
+struct SideRange {
+  int Low, High;
+};
+// Render surface sides in pixels: below these nothing recognisable is drawn;
+// above, the memory of the surface (six faces for the reflection) outgrows
+// any card. The device's own limit lowers them further when it is created.
+constexpr SideRange kShadowResRange{256, 8192};
+constexpr SideRange kReflResRange{32, 2048};
+
+// A render surface side from config.ini, brought into its range; what was
+// changed is logged with the file and the key, so a hand edit that did not
+// take is explained.
+int ReadSurfaceSide(const os::IniFile& ini, const char* key, int fallback, SideRange range) {
+  const int value = ini.ReadInteger(kSection, key, fallback);
+  const int side = std::clamp(value, range.Low, range.High);
+  if (side != value) {
+    os::LogLine(ini.Path() + ": [" + kSection + "] " + key + "=" + std::to_string(value) + " is out of range " +
+                std::to_string(range.Low) + ".." + std::to_string(range.High) + ", " + std::to_string(side) +
+                " used");
+  }
+  return side;
 }
 
 void ParseResolution(const std::string& where) {
@@ -69,8 +95,8 @@ void ReadSettings() {
   s.hudshowbars = ini.ReadBool(kSection, "hudshowbars", s.hudshowbars);
   s.units = ini.ReadBool(kSection, "units", s.units);
   s.useobj = ini.ReadBool(kSection, "useobj", s.useobj);
-  s.shadowres = ini.ReadInteger(kSection, "shadowres", s.shadowres);
-  s.reflres = ini.ReadInteger(kSection, "reflres", s.reflres);
+  s.shadowres = ReadSurfaceSide(ini, "shadowres", s.shadowres, kShadowResRange);
+  s.reflres = ReadSurfaceSide(ini, "reflres", s.reflres, kReflResRange);
 
   os::IniFile local(LocalConfigPath());
   s.lang = local.ReadString(kSection, "lang", "");

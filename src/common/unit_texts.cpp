@@ -14,8 +14,10 @@ TUnitTexts UnitTexts;
 std::string UnitTextsPath() { return LangFilePath("jednostki.txt"); }
 
 void LoadUnitTexts() {
-  std::string path = UnitTextsPath();
-  os::TextList list = os::TextList::LoadFromFile(path);
+  // Through the language loader, so an unset language is reported as such
+  // rather than as a missing "lang//jednostki.txt".
+  os::TextList list = LoadLangTexts("jednostki.txt");
+  const std::string path = list.SourcePath();
   std::size_t base = Settings.units ? 20 : 0;
   auto line = [&](std::size_t n) -> const std::string& { return list.Line(base + n); };
   auto factor = [&](std::size_t n) {

@@ -7,6 +7,7 @@
 
 #include "platform/app/key_codes.h"
 #include "platform/input/input_engine.h"
+#include "platform/os/file_read.h"
 #include "platform/os/game_error.h"
 
 namespace {
@@ -129,11 +130,13 @@ std::vector<InputScriptEvent> ParseInputScript(const std::string& text, const st
 }
 
 std::vector<InputScriptEvent> LoadInputScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw GameError("Cannot read the input script " + path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return ParseInputScript(s.str(), path);
+  std::string text;
+  try {
+    if (!os::ReadWholeFile(path, text)) throw GameError(path + ": does not exist");
+  } catch (const GameError& e) {
+    throw GameError(std::string("Cannot read the input script ") + e.what());
+  }
+  return ParseInputScript(text, path);
 }
 
 InputScriptPlayer::InputScriptPlayer(std::vector<InputScriptEvent> events) : events_(std::move(events)) {}

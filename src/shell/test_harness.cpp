@@ -1,5 +1,7 @@
 #include "shell/test_harness.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -31,6 +33,14 @@ bool TestHarness::AfterFrame(long long frame) {
     // One line per frame, flushed, so a run that dies still leaves its trail.
     dump_ << StateDumpLine(frame) << '\n';
     dump_.flush();
+    if (!dump_) {
+      // A dump that stops silently would leave a test reading a stale trail.
+      const std::string message = "Cannot write the state dump " + settings_.StateDump + " after frame " +
+                                  std::to_string(frame) + ": " + std::strerror(errno);
+      os::LogLine(message);
+      std::cerr << "halvexmontera: " << message << '\n';
+      dump_.close();
+    }
   }
   for (const ScreenshotRequest& s : settings_.Screenshots) {
     if (s.Frame != frame || TV.Engine == nullptr) continue;

@@ -5,11 +5,15 @@
 #include <limits>
 
 #include "common/game_state.h"
+#include "platform/os/file_read.h"
 #include "platform/os/game_error.h"
 
 TestSettings Testing;
 
 namespace {
+
+// A minute a frame is far past any test's need.
+constexpr double kMaxFixedFrameMs = 60000;
 
 [[noreturn]] void Bad(const char* name, const std::string& value, const std::string& what) {
   throw GameError(std::string(name) + "=\"" + value + "\": " + what);
@@ -32,7 +36,20 @@ double ParseReal(const char* name, const std::string& text) {
   auto [p, ec] = std::from_chars(text.data(), end, v);
   if (ec != std::errc() || p != end || text.empty()) Bad(name, text, "not a number");
   if (!(v >= 0)) Bad(name, text, "must not be negative");
+  // Infinity parses; as a frame time it would stop every timer of the game.
+  if (v > kMaxFixedFrameMs) Bad(name, text, "at most " + std::to_string(int(kMaxFixedFrameMs)) + " ms");
   return v;
+}
+
+// A file the run reads or writes: a folder, a FIFO or a device in its place
+// would fail later with no word, or hang.
+std::string FilePath(const char* name, const std::string& text) {
+  try {
+    os::CheckNotSpecialFile(text);
+  } catch (const GameError&) {
+    Bad(name, text, "not a regular file");
+  }
+  return text;
 }
 
 bool ParseSwitch(const char* name, const std::string& text) {
@@ -84,14 +101,14 @@ TestSettings ReadTestSettings(const EnvLookup& lookup) {
     t.ExitAfterFrames = ParseInteger("HALVEX_EXIT_AFTER_FRAMES", *v, 0,
                                      std::numeric_limits<long long>::max());
   }
-  if (auto v = get("HALVEX_INPUT_SCRIPT")) t.InputScript = *v;
+  if (auto v = get("HALVEX_INPUT_SCRIPT")) t.InputScript = FilePath("HALVEX_INPUT_SCRIPT", *v);
   if (auto v = get("HALVEX_SCREENSHOT")) t.Screenshots = ParseScreenshots("HALVEX_SCREENSHOT", *v);
   // Seed 0 would mean "from the tick count" to the generator: not a seed.
   if (auto v = get("HALVEX_SEED"); v && !v->empty()) {
     t.Seed = static_cast<std::uint32_t>(
         ParseInteger("HALVEX_SEED", *v, 1, std::numeric_limits<std::uint32_t>::max()));
   }
-  if (auto v = get("HALVEX_STATE_DUMP")) t.StateDump = *v;
+  if (auto v = get("HALVEX_STATE_DUMP")) t.StateDump = FilePath("HALVEX_STATE_DUMP", *v);
   if (auto v = get("HALVEX_START_STATE"); v && !v->empty()) {
     long long code = ParseInteger("HALVEX_START_STATE", *v, 0, 255);
     if (!IsModeCode(code)) {

@@ -356,6 +356,55 @@ TEST_F(CarAssembly, PaintAndLights) {
   EXPECT_EQ(chassis.GetMaterial(chassis.FindGroup("standlights")), Named("matGlobal_Tinted"));
 }
 
+// A program folder at dir that shows the shipped one through symlinks, with
+// the one file `left out` missing: only the folders on its way are real.
+void MirrorWithout(const std::filesystem::path& from, const std::filesystem::path& dir,
+                   const std::filesystem::path& leftOut) {
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path first = *leftOut.begin();
+  for (const auto& entry : std::filesystem::directory_iterator(from)) {
+    const std::filesystem::path name = entry.path().filename();
+    if (name == first && entry.is_directory()) {
+      MirrorWithout(entry.path(), dir / name, leftOut.lexically_relative(first));
+    } else if (name != first) {
+      std::filesystem::create_symlink(entry.path(), dir / name);
+    }
+  }
+}
+
+TEST_F(CarAssembly, MissingGearDigitTakesNoSlot) {
+  TCarUnit probe;
+  probe.Create(0);
+  probe.LoadNamedCar("solano", "solano_v8");
+  const std::filesystem::path gears =
+      probe.AutoGearbox ? "Textures/2d/gears/auto" : "Textures/2d/gears/" + std::to_string(probe.TopGear);
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("halvex_car_gears_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  // The reverse digit is the first one loaded: its failure came before any
+  // slot was taken.
+  MirrorWithout(HALVEX_GAME_DIR, dir, gears / "-1.png");
+  os::SetProgramDir(dir.string() + "/");
+  os::ClearPathCache();
+  {
+    TCarUnit car;
+    car.Create(0);
+    car.LoadNamedCar("solano", "solano_v8");
+    car.InitCar(0, 0, 0, false, 0, true);
+    ASSERT_TRUE(car.Initialised);
+    EXPECT_EQ(textures->GetTexture("gear-1"), -1);
+    // Gears 0 .. TopGear were loaded, each in its own slot.
+    EXPECT_EQ(car.GearTextureCount, car.TopGear + 1);
+    for (int i = 0; i < car.GearTextureCount; ++i)
+      EXPECT_EQ(car.GearTextures[i], textures->GetTexture("gear" + std::to_string(i))) << i;
+    EXPECT_FALSE(car.TintedLights);
+    EXPECT_FALSE(car.SpecialPaint);
+  }
+  // Freeing the car gave every digit back.
+  for (int gear = 0; gear <= probe.TopGear; ++gear) EXPECT_EQ(textures->GetTexture("gear" + std::to_string(gear)), -1);
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(CarAssembly, DrawingAndFreeingLeaveNothingBehind) {
   const int meshesBefore = scene->MeshCount();
   const int materialsBefore = materials->Count();

@@ -51,6 +51,25 @@ TEST_F(SettingsTest, DefaultsWithoutConfigUseTheDesktopFullScreen) {
   EXPECT_EQ(s.font2, "");
 }
 
+// Hand-edited surface sizes: 0 or -1 stopped the start, INT_MAX reached the
+// graphics driver. Each is brought to the nearest size that works.
+TEST_F(SettingsTest, SurfaceSizesAreBroughtIntoTheirRange) {
+  WriteFile(GameDir() / "localconfig.ini", "[setup]\nlang=english\n");
+  const struct {
+    const char* Value;
+    int Shadow, Reflection;
+  } cases[] = {
+      {"0", 256, 32}, {"-1", 256, 32}, {"2147483647", 8192, 2048}, {"1024", 1024, 1024}, {"x", 2048, 512},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Value);
+    WriteConfig(std::string("shadowres=") + c.Value + "\nreflres=" + c.Value + "\n");
+    ReadSettings();
+    EXPECT_EQ(Settings.shadowres, c.Shadow);
+    EXPECT_EQ(Settings.reflres, c.Reflection);
+  }
+}
+
 TEST_F(SettingsTest, WindowedAtTheDesktopSizeBecomesFullScreen) {
   struct Case {
     const char* res;

@@ -79,6 +79,17 @@ TEST_F(UnitTextsTest, ShortFileOrBadFactorFailsAndKeepsTheTexts) {
   EXPECT_NO_THROW(LoadUnitTexts());
 }
 
+TEST_F(UnitTextsTest, UnsetLanguageIsReportedAsSuch) {
+  Settings.lang = "";
+  try {
+    LoadUnitTexts();
+    ADD_FAILURE() << "loaded without a language";
+  } catch (const GameError& e) {
+    const std::string msg = e.what();
+    EXPECT_NE(msg.find("localconfig.ini: no language is set"), std::string::npos) << msg;
+  }
+}
+
 TEST_F(UnitTextsTest, FormattersRoundHalvesToEven) {
   UnitTexts = TUnitTexts{};
   UnitTexts.MoneyUnit = "$";

@@ -204,6 +204,10 @@ pass v f
       {"bad pass line", "@vertex v\n@fragment f\n@technique T\ndraw v f\n"},
       {"unknown section", "@shader x\n"},
       {"bad surface", "@vertex v\n@fragment f\n@surface S size=0x4\n@technique T\npass v f\n"},
+      {"surface scale nan", "@vertex v\n@fragment f\n@surface S scale=nan\n@technique T\npass v f\n"},
+      {"surface scale inf", "@vertex v\n@fragment f\n@surface S scale=inf\n@technique T\npass v f\n"},
+      {"surface scale huge", "@vertex v\n@fragment f\n@surface S scale=1e30\n@technique T\npass v f\n"},
+      {"surface size overflow", "@vertex v\n@fragment f\n@surface S size=99999999999x4\n@technique T\npass v f\n"},
   };
   for (const auto& b : bad) {
     SCOPED_TRACE(b.Why);
@@ -212,6 +216,11 @@ pass v f
     EXPECT_FALSE(x->Loaded());
     EXPECT_NE(x->Error().find("broken.fx"), std::string::npos) << x->Error();
   }
+  // A technique line of vertical tabs and form feeds (blanks the word
+  // splitter skips) is a blank line, not a line of no words.
+  gfx::Shader* blanks = scene.CreateShader("blanks");
+  EXPECT_TRUE(blanks->CreateFromEffectSource("@vertex v\n@fragment f\n@technique T\n\v\f\npass v f\n", "blanks.fx"))
+      << blanks->Error();
   gfx::Shader* missing = scene.CreateShader("missing");
   EXPECT_FALSE(missing->CreateFromEffectFile("/no/such/file.fx"));
 }
@@ -249,6 +258,11 @@ TEST(RenderSurfaces, SizesTexturesAndRecord) {
   EXPECT_EQ(e.LastFrame().SurfaceRenders, 6);
   EXPECT_EQ(e.LastFrame().EventCount("surface:CMap"), 6);
   EXPECT_THROW(scene.CreateRenderSurface("bad", 0, 10), GameError);
+  // Past the device's limit a surface is made as large as the device allows.
+  gfx::RenderSurface* huge = scene.CreateRenderSurface("huge", 2147483647, 64, gfx::SurfaceFormat::Depth);
+  EXPECT_EQ(huge->Width(), 16384);
+  EXPECT_EQ(huge->Height(), 64);
+  EXPECT_EQ(scene.CreateCubeRenderSurface("hugecube", 2147483647)->Width(), 16384);
 }
 
 TEST(Materials, IndexZeroAndNames) {

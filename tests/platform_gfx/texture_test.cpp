@@ -73,11 +73,25 @@ TEST(TextureFactory, RejectsDamagedFilesNamingThem) {
   cut.resize(cut.size() - 4);
   std::vector<std::uint8_t> pngCut = Png();
   pngCut.resize(40);
+  std::vector<std::uint8_t> jpegCut = Jpeg();
+  jpegCut.resize(jpegCut.size() / 3);
+  // A frame header claiming 65000 x 65000 pixels over the same few bytes.
+  std::vector<std::uint8_t> jpegHuge = Jpeg();
+  for (std::size_t i = 0; i + 9 < jpegHuge.size(); ++i) {
+    if (jpegHuge[i] == 0xFF && (jpegHuge[i + 1] == 0xC0 || jpegHuge[i + 1] == 0xC2)) {
+      jpegHuge[i + 5] = jpegHuge[i + 7] = 0xFD;
+      jpegHuge[i + 6] = jpegHuge[i + 8] = 0xE8;
+      break;
+    }
+  }
   const Bad cases[] = {
       {"text.dds", {'h', 'e', 'l', 'l', 'o'}},
       {"empty.png", {}},
       {"cut_dxt.dds", cut},
       {"cut.png", pngCut},
+      {"cut.jpg", jpegCut},
+      {"huge.jpg", jpegHuge},
+      {"jpeg_magic_only.jpg", {0xFF, 0xD8, 0xFF}},
       {"fourcc.dds", gfxtest::DdsHeader(4, 4, 0x4, 0x31495441 /* ATI1 */, 0)},
       {"bits16.dds", gfxtest::DdsHeader(4, 4, 0x40, 0, 16)},
       {"huge.dds", gfxtest::DdsHeader(1 << 20, 4, 0x40, 0, 32)},

@@ -33,38 +33,44 @@ bool ChildCanLock() {
 }
 
 TEST(InstanceLock, SecondInstanceIsRefusedWhileTheFirstRuns) {
-  TempFolder runtime;
-  ScopedEnv env("XDG_RUNTIME_DIR", runtime.Path().c_str());
+  TempFolder data;
+  ScopedEnv env("APPDATA", data.Path().c_str());
   {
     os::InstanceLock first(kLockName);
     ASSERT_TRUE(first.Acquired()) << first.ErrorText();
-    EXPECT_EQ(first.LockPath(), runtime / (std::string(kLockName) + ".lock"));
+    EXPECT_EQ(first.LockPath(), data / (std::string(kLockName) + ".lock"));
     EXPECT_FALSE(ChildCanLock());
     os::InstanceLock sameProcess(kLockName);  // a second object fails too
     EXPECT_FALSE(sameProcess.Acquired());
+    EXPECT_TRUE(sameProcess.HeldByAnother());
     EXPECT_FALSE(sameProcess.ErrorText().empty());
   }
   EXPECT_TRUE(ChildCanLock());  // released with the object
 }
 
-TEST(InstanceLock, WithoutARuntimeFolderTheTempFolderIsUsedPerUser) {
-  TempFolder temp;
-  ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
-  ScopedEnv tmpdir("TMPDIR", temp.Path().c_str());
+// Two copies that share the profiles meet one lock, whatever runtime or
+// temp folder each was given.
+TEST(InstanceLock, TheLockLivesInTheDataFolderWhateverTheRuntimeFolder) {
+  TempFolder data, runtimeA, runtimeB;
+  ScopedEnv env("APPDATA", data.Path().c_str());
+  ScopedEnv runtime("XDG_RUNTIME_DIR", runtimeA.Path().c_str());
   os::InstanceLock lock(kLockName);
   ASSERT_TRUE(lock.Acquired()) << lock.ErrorText();
-  EXPECT_EQ(lock.LockPath(), temp / (std::string(kLockName) + "-" + std::to_string(::getuid()) + ".lock"));
+  ScopedEnv otherRuntime("XDG_RUNTIME_DIR", runtimeB.Path().c_str());
+  ScopedEnv otherTemp("TMPDIR", runtimeB.Path().c_str());
   EXPECT_FALSE(ChildCanLock());
 }
 
-TEST(InstanceLock, APlantedSymlinkIsNotFollowed) {
-  TempFolder runtime;
-  ScopedEnv env("XDG_RUNTIME_DIR", runtime.Path().c_str());
-  runtime.Write("victim", "keep");
-  std::filesystem::create_symlink(runtime / "victim", runtime / (std::string(kLockName) + ".lock"));
+TEST(InstanceLock, APlantedSymlinkIsNotFollowedAndIsNotTakenForARunningGame) {
+  TempFolder data;
+  ScopedEnv env("APPDATA", data.Path().c_str());
+  data.Write("victim", "keep");
+  std::filesystem::create_symlink(data / "victim", data / (std::string(kLockName) + ".lock"));
   os::InstanceLock lock(kLockName);
   EXPECT_FALSE(lock.Acquired());
-  EXPECT_EQ(runtime.Read("victim"), "keep");
+  EXPECT_FALSE(lock.HeldByAnother());
+  EXPECT_NE(lock.ErrorText().find(kLockName), std::string::npos) << lock.ErrorText();
+  EXPECT_EQ(data.Read("victim"), "keep");
 }
 
 // The restarted copy of this test program: when the probe variable names a
@@ -94,8 +100,8 @@ const int kProbe = [] {
 }();
 
 TEST(RestartProgram, StartsItselfWithTheArgumentsAsGivenAndWaitsForTheLock) {
-  TempFolder runtime, probe;
-  ScopedEnv env("XDG_RUNTIME_DIR", runtime.Path().c_str());
+  TempFolder data, probe;
+  ScopedEnv env("APPDATA", data.Path().c_str());
   ScopedEnv probeEnv(kProbeVariable, probe.Path().c_str());
   const std::vector<std::string> arguments = {"nointro", "two words", "; touch pwned", "$(id)", "`id`", ""};
 

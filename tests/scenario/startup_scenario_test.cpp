@@ -151,6 +151,22 @@ TEST(Startup, AMissingCarBodyIsNamedAndFailsAnUnattendedRun) {
   EXPECT_NE(r.Stderr.find(line), std::string::npos) << r.Stderr;
 }
 
+// Without a display SDL would fall back to a driver that draws nowhere, and
+// the game would wait for the focus for ever.
+TEST(Startup, NoDisplayStopsStartUpSayingSo) {
+  GameFolder folder("nodisplay");
+  for (const char* display : {"", ":4999"}) {
+    SCOPED_TRACE(display);
+    scenario::RunResult r = scenario::RunGame(
+        folder, {"nointro"},
+        folder.Environment({{"HALVEX_HEADLESS", "0"}, {"DISPLAY", display}, {"HALVEX_EXIT_AFTER_FRAMES", "5"}}),
+        30000);
+    EXPECT_FALSE(r.TimedOut);
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_NE(r.Stderr.find("no display was found"), std::string::npos) << r.Stderr;
+  }
+}
+
 TEST(Startup, AMalformedTestSettingIsRefusedByName) {
   GameFolder folder("badsetting");
   scenario::RunResult r =

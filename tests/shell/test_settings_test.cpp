@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <map>
 
 #include "platform/os/game_error.h"
@@ -81,6 +85,9 @@ TEST(TestSettings, MalformedValuesAreRefusedWithTheirName) {
       {"HALVEX_SEED", "4294967296"},       {"HALVEX_START_STATE", "21"},
       {"HALVEX_START_STATE", "110"},       {"HALVEX_START_STATE", "garage"},
       {"HALVEX_WIDTH", "0"},               {"HALVEX_HEIGHT", "720p"},
+      {"HALVEX_FIXED_FRAME_MS", "inf"},    {"HALVEX_FIXED_FRAME_MS", "1e300"},
+      {"HALVEX_INPUT_SCRIPT", "/tmp"},     {"HALVEX_INPUT_SCRIPT", "/dev/zero"},
+      {"HALVEX_STATE_DUMP", "/dev/full"},  {"HALVEX_STATE_DUMP", "/"},
   };
   for (const Case& c : cases) {
     try {
@@ -90,6 +97,24 @@ TEST(TestSettings, MalformedValuesAreRefusedWithTheirName) {
       EXPECT_NE(std::string(e.what()).find(c.Name), std::string::npos) << e.what();
     }
   }
+}
+
+// A FIFO as the input script would hang the start; as the dump, block it.
+TEST(TestSettings, FifoInPlaceOfAScriptOrDumpIsRefused) {
+  const std::string fifo =
+      (std::filesystem::temp_directory_path() / ("halvex_settings_fifo_" + std::to_string(::getpid()))).string();
+  ::unlink(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const char* name : {"HALVEX_INPUT_SCRIPT", "HALVEX_STATE_DUMP"}) {
+    try {
+      Read({{name, fifo}});
+      ADD_FAILURE() << name << " accepted a FIFO";
+    } catch (const GameError& e) {
+      EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+    }
+  }
+  ::unlink(fifo.c_str());
 }
 
 }  // namespace

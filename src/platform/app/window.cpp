@@ -27,16 +27,27 @@ void SetHeadlessDesktopSize(Size size) { g_headlessDesktop = size; }
 
 bool InitVideo() {
   if (g_headless) return true;
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
-  // The game decides itself when to quit; keep SDL from turning Ctrl-C into a
-  // window close only after the handlers are ready (default behaviour is fine).
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    os::LogLine(std::string("app : no display (") + SDL_GetError() + ")");
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    // The game decides itself when to quit; keep SDL from turning Ctrl-C into a
+    // window close only after the handlers are ready (default behaviour is fine).
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      os::LogLine(std::string("app : no display (") + SDL_GetError() + ")");
+      return false;
+    }
+  }
+  // Without a display SDL falls back to drivers that draw nowhere: the window
+  // would never get the focus and the game would wait for it for ever.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && IsDisplaylessDriver(driver)) {
+    os::LogLine(std::string("app : no display (SDL video driver \"") + driver + "\" draws nowhere)");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
   return true;
 }
+
+bool IsDisplaylessDriver(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
 
 Size DesktopSize() {
   if (g_headless) return g_headlessDesktop;
@@ -48,7 +59,11 @@ Size DesktopSize() {
 
 Window::Window(const std::string& title) : title_(title) {
   if (g_headless) return;
-  if (!InitVideo()) throw GameError("Cannot open the game window: no display is available");
+  if (!InitVideo()) {
+    throw GameError(
+        "Cannot open the game window: no display was found (DISPLAY or WAYLAND_DISPLAY names none that can be "
+        "reached); HALVEX_HEADLESS=1 runs without one");
+  }
   SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640,
                                    480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (w == nullptr) throw GameError(std::string("Cannot create the game window: ") + SDL_GetError());

@@ -19,8 +19,11 @@ bool Headless();
 void SetHeadlessDesktopSize(Size size);
 
 // Initialises SDL video and events on first use; false (with the reason in
-// the log) when there is no display. Always true when headless.
+// the log) when there is no display, including when SDL could only find one
+// of its drivers that show nothing (offscreen, dummy). Always true when
+// headless.
 bool InitVideo();
+bool IsDisplaylessDriver(const std::string& driver);
 // Size of the primary display's desktop mode in pixels. Used for the default
 // resolution setting. Falls back to 1024 x 768 when there is no display.
 Size DesktopSize();

@@ -108,6 +108,12 @@ class Backend {
     return nextDummy_++;
   }
   virtual void DeleteTarget(std::uint32_t target) { (void)target; }
+  // The largest side a render target may have (cube targets have their own
+  // limit); a bigger request would fail inside the driver.
+  virtual int MaxTargetSide(bool cube) const {
+    (void)cube;
+    return 16384;
+  }
   // target 0 is the screen's frame; face is 0..5 for cube targets.
   virtual void BindTarget(std::uint32_t target, int face) { (void)target, (void)face; }
   virtual void ClearTarget(const Color& color, bool clearColor, bool clearDepth) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/app/window.h"
 #include "platform/os/log.h"
 
 namespace gfx {
@@ -58,8 +59,8 @@ void DeviceInfo::Init(int adapter, bool headless) {
   adapterId_ = adapter;
   bool video = false;
   if (!headless) {
-    video = (SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (!video) os::LogLine(std::string("DevInfo : no video display (") + SDL_GetError() + ")");
+    video = app::InitVideo();
+    if (!video) os::LogLine("DevInfo : no video display");
   }
   if (!video) {
     adapterName_ = "Software Rasterizer";

@@ -1,19 +1,18 @@
 #include "platform/gfx/image.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
+#include "platform/os/file_read.h"
 #include "platform/os/game_error.h"
 
-// Static so that other libraries may carry their own copy of stb.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#include <stb_image.h>
+// PNG and JPEG go through libpng and libjpeg-turbo, hardened by years of
+// fuzzing; stb only writes BMP, which neither library does.
+#include <png.h>
+#include <turbojpeg.h>
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -98,7 +97,9 @@ Image DecodeDds(const std::uint8_t* data, std::size_t size, const std::string& w
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
     throw GameError(what + ": DDS size " + std::to_string(width) + "x" + std::to_string(height) +
                     " is not valid");
-  Image img{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
+  // The pixels are allocated only once the file is known to hold their data:
+  // a header may claim 16384 x 16384 in a file of a few bytes.
+  auto allocate = [&] { return Image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)}; };
   const std::uint8_t* src = data + 128;
   std::size_t avail = size - 128;
   if (pfFlags & 0x4) {  // DDPF_FOURCC
@@ -113,6 +114,7 @@ Image DecodeDds(const std::uint8_t* data, std::size_t size, const std::string& w
     int bw = (width + 3) / 4, bh = (height + 3) / 4;
     std::size_t blockSize = kind == 1 ? 8 : 16;
     if (avail < std::size_t(bw) * bh * blockSize) throw GameError(what + ": DDS data is cut short");
+    Image img = allocate();
     for (int by = 0; by < bh; ++by) {
       for (int bx = 0; bx < bw; ++bx) {
         const std::uint8_t* block = src + (std::size_t(by) * bw + bx) * blockSize;
@@ -151,6 +153,7 @@ Image DecodeDds(const std::uint8_t* data, std::size_t size, const std::string& w
     std::size_t rowBytes = (ReadU32(h + 4) & 0x8) && pitch ? pitch : std::size_t(width) * bpp;
     if (rowBytes < std::size_t(width) * bpp || avail < rowBytes * (height - 1) + std::size_t(width) * bpp)
       throw GameError(what + ": DDS data is cut short");
+    Image img = allocate();
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         const std::uint8_t* p = src + y * rowBytes + std::size_t(x) * bpp;
@@ -165,6 +168,100 @@ Image DecodeDds(const std::uint8_t* data, std::size_t size, const std::string& w
     return img;
   }
   throw GameError(what + ": DDS pixel format is not supported (use 32-bit RGB or DXT1/3/5)");
+}
+
+// The largest PNG or JPEG side accepted (four times the largest texture the
+// game ships). Their headers may claim anything, and a tiny compressed
+// stream can stand for a huge picture, so the claim alone decides how much
+// is allocated: 256 MiB at most.
+constexpr int kMaxImageSide = 8192;
+
+void CheckImageSize(int width, int height, const std::string& what, const char* format) {
+  if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
+    throw GameError(what + ": " + format + " size " + std::to_string(width) + "x" + std::to_string(height) +
+                    " is not valid");
+}
+
+Image DecodePng(const std::uint8_t* data, std::size_t size, const std::string& what) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, data, size))
+    throw GameError(what + ": PNG cannot be decoded (" + png.message + ")");
+  // Freed on every way out, the error included.
+  struct Release {
+    png_image* Png;
+    ~Release() { png_image_free(Png); }
+  } release{&png};
+  CheckImageSize(int(std::min<png_uint_32>(png.width, INT32_MAX)), int(std::min<png_uint_32>(png.height, INT32_MAX)),
+                 what, "PNG");
+  png.format = PNG_FORMAT_RGBA;
+  Image img{int(png.width), int(png.height), std::vector<std::uint8_t>(PNG_IMAGE_SIZE(png))};
+  if (!png_image_finish_read(&png, nullptr, img.Rgba.data(), 0, nullptr))
+    throw GameError(what + ": PNG cannot be decoded (" + png.message + ")");
+  return img;
+}
+
+// A TurboJPEG handle that is given back on every way out.
+struct JpegHandle {
+  tjhandle Handle;
+  explicit JpegHandle(tjhandle h) : Handle(h) {}
+  ~JpegHandle() {
+    if (Handle) tjDestroy(Handle);
+  }
+  JpegHandle(const JpegHandle&) = delete;
+  JpegHandle& operator=(const JpegHandle&) = delete;
+  std::string Error() const { return tjGetErrorStr2(Handle); }
+};
+
+Image DecodeJpeg(const std::uint8_t* data, std::size_t size, const std::string& what) {
+  JpegHandle jpeg(tjInitDecompress());
+  if (!jpeg.Handle) throw GameError(what + ": JPEG decoder cannot start");
+  if (size > std::size_t(ULONG_MAX)) throw GameError(what + ": JPEG is too large");
+  int width = 0, height = 0, subsampling = 0, colourspace = 0;
+  if (tjDecompressHeader3(jpeg.Handle, data, static_cast<unsigned long>(size), &width, &height, &subsampling,
+                          &colourspace) != 0)
+    throw GameError(what + ": JPEG cannot be decoded (" + jpeg.Error() + ")");
+  CheckImageSize(width, height, what, "JPEG");
+  Image img{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
+  // Warnings (a slightly damaged stream) still give a picture; errors do not.
+  if (tjDecompress2(jpeg.Handle, data, static_cast<unsigned long>(size), img.Rgba.data(), width, 0, height,
+                    TJPF_RGBA, TJFLAG_ACCURATEDCT) != 0 &&
+      tjGetErrorCode(jpeg.Handle) == TJERR_FATAL)
+    throw GameError(what + ": JPEG cannot be decoded (" + jpeg.Error() + ")");
+  return img;
+}
+
+std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba,
+                                    const std::string& path) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = png_uint_32(width);
+  png.height = png_uint_32(height);
+  png.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t bytes = 0;
+  if (!png_image_write_get_memory_size(png, bytes, 0, rgba.data(), 0, nullptr))
+    throw GameError(path + ": image cannot be encoded (" + png.message + ")");
+  std::vector<std::uint8_t> encoded(bytes);
+  if (!png_image_write_to_memory(&png, encoded.data(), &bytes, 0, rgba.data(), 0, nullptr))
+    throw GameError(path + ": image cannot be encoded (" + png.message + ")");
+  encoded.resize(bytes);
+  return encoded;
+}
+
+std::vector<std::uint8_t> EncodeJpeg(int width, int height, const std::vector<std::uint8_t>& rgba,
+                                     const std::string& path) {
+  JpegHandle jpeg(tjInitCompress());
+  if (!jpeg.Handle) throw GameError(path + ": JPEG encoder cannot start");
+  unsigned char* out = nullptr;
+  unsigned long bytes = 0;
+  // JPEG has no alpha: the fourth channel is dropped.
+  const int rc = tjCompress2(jpeg.Handle, rgba.data(), width, 0, height, TJPF_RGBA, &out, &bytes, TJSAMP_444, 92,
+                             TJFLAG_ACCURATEDCT);
+  std::vector<std::uint8_t> encoded;
+  if (rc == 0) encoded.assign(out, out + bytes);
+  tjFree(out);
+  if (rc != 0) throw GameError(path + ": image cannot be encoded (" + jpeg.Error() + ")");
+  return encoded;
 }
 
 std::string LowerExtension(const std::string& path) {
@@ -197,14 +294,9 @@ Image DecodeImage(const std::uint8_t* data, std::size_t size, const std::string&
     case ImageFormat::Dds:
       return DecodeDds(data, size, what);
     case ImageFormat::Png:
-    case ImageFormat::Jpeg: {
-      int w = 0, h = 0, n = 0;
-      stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &n, 4);
-      if (!px) throw GameError(what + ": image cannot be decoded (" + stbi_failure_reason() + ")");
-      Image img{w, h, std::vector<std::uint8_t>(px, px + std::size_t(w) * h * 4)};
-      stbi_image_free(px);
-      return img;
-    }
+      return DecodePng(data, size, what);
+    case ImageFormat::Jpeg:
+      return DecodeJpeg(data, size, what);
     case ImageFormat::Unknown:
       break;
   }
@@ -212,10 +304,8 @@ Image DecodeImage(const std::uint8_t* data, std::size_t size, const std::string&
 }
 
 Image LoadImageFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw GameError(path + ": texture file cannot be opened");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return DecodeImage(bytes.data(), bytes.size(), path);
+  const std::string bytes = os::ReadExistingFile(path, "texture file");
+  return DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), path);
 }
 
 Image ResizeImage(const Image& image, int width, int height) {
@@ -246,19 +336,14 @@ void WriteImageFile(const std::string& path, int width, int height,
     throw GameError(path + ": no image to write");
   std::string ext = LowerExtension(path);
   std::vector<std::uint8_t> encoded;
-  int ok = 0;
   if (ext == "jpg" || ext == "jpeg") {
-    // JPEG has no alpha: write RGB.
-    std::vector<std::uint8_t> rgb(std::size_t(width) * height * 3);
-    for (std::size_t i = 0, n = std::size_t(width) * height; i < n; ++i)
-      std::memcpy(&rgb[i * 3], &rgba[i * 4], 3);
-    ok = stbi_write_jpg_to_func(AppendToVector, &encoded, width, height, 3, rgb.data(), 92);
+    encoded = EncodeJpeg(width, height, rgba, path);
   } else if (ext == "bmp") {
-    ok = stbi_write_bmp_to_func(AppendToVector, &encoded, width, height, 4, rgba.data());
+    if (!stbi_write_bmp_to_func(AppendToVector, &encoded, width, height, 4, rgba.data()))
+      throw GameError(path + ": image cannot be encoded");
   } else {
-    ok = stbi_write_png_to_func(AppendToVector, &encoded, width, height, 4, rgba.data(), width * 4);
+    encoded = EncodePng(width, height, rgba, path);
   }
-  if (!ok) throw GameError(path + ": image cannot be encoded");
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) throw GameError(path + ": cannot be written");
   out.write(reinterpret_cast<const char*>(encoded.data()), static_cast<std::streamsize>(encoded.size()));

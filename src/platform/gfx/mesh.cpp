@@ -18,6 +18,7 @@
 #include "platform/gfx/engine.h"
 #include "platform/gfx/scene.h"
 #include "platform/gfx/texture_factory.h"
+#include "platform/os/file_read.h"
 #include "platform/os/game_error.h"
 #include "platform/os/log.h"
 #include "platform/os/paths.h"
@@ -143,9 +144,13 @@ void Mesh::LoadTVM(const std::string& path, bool loadTextures) {
       [](tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
          void*) { return true; },
       nullptr);
+  // Read here, so a folder or a device in the model's place is refused by
+  // name before the reader sees it.
+  const std::string bytes = os::ReadExistingFile(file, "model file");
   bool read = false;
   try {
-    read = loader.LoadBinaryFromFile(&model, &err, &warn, file);
+    read = loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                       static_cast<unsigned int>(bytes.size()), Directory(file));
   } catch (const std::exception& e) {
     // The reader trusts some of the file's indexes and sizes and throws from
     // the standard library on them; a damaged file is a data error like any other.

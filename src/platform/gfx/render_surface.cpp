@@ -9,6 +9,7 @@
 #include "platform/gfx/scene.h"
 #include "platform/gfx/texture_store.h"
 #include "platform/os/game_error.h"
+#include "platform/os/log.h"
 
 namespace gfx {
 
@@ -18,8 +19,17 @@ RenderSurface::RenderSurface(Scene& scene, std::string name, int width, int heig
   if (width_ <= 0 || height_ <= 0)
     throw GameError("render surface \"" + name_ + "\": size " + std::to_string(width) + "x" +
                     std::to_string(height) + " is not valid");
-  std::uint32_t texture = 0;
   Engine& e = scene_.GetEngine();
+  // What the device cannot hold is made as large as it can, not handed to the
+  // driver to fail (or crash) on.
+  const int maxSide = e.Backend().MaxTargetSide(cube_);
+  if (width_ > maxSide || height_ > maxSide) {
+    os::LogLine("render surface \"" + name_ + "\": " + std::to_string(width_) + "x" + std::to_string(height_) +
+                " is past the device's limit, " + std::to_string(maxSide) + " used");
+    width_ = std::min(width_, maxSide);
+    height_ = std::min(height_, maxSide);
+  }
+  std::uint32_t texture = 0;
   target_ = e.Backend().CreateTarget(width_, height_, int(format_), cube_, texture);
   textureId_ = e.Textures().AddExternal("\x01surface:" + name_, width_, height_, texture);
   faceCamera_.SetViewFrustum(90, 1000, 0.1f);

@@ -338,7 +338,11 @@ void Scene::DrawMesh(Mesh& mesh) {
     }
     if (g.Effect && g.Effect->Loaded()) {
       Shader& s = *g.Effect;
-      for (const auto& [name, value] : s.Params()) {
+      // A pair, not a structured binding: clang 14 (the fuzz build) cannot
+      // capture bindings in the lambda below.
+      for (const auto& param : s.Params()) {
+        const std::string& name = param.first;
+        const ShaderValue& value = param.second;
         std::visit(
             [&](const auto& v) {
               using T = std::decay_t<decltype(v)>;

@@ -1,11 +1,15 @@
 #include "platform/gfx/shader.h"
 
 #include <cctype>
+#include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "platform/gfx/backend.h"
 #include "platform/gfx/engine.h"
+#include "platform/os/file_read.h"
+#include "platform/os/game_error.h"
 #include "platform/os/log.h"
 #include "platform/os/paths.h"
 
@@ -18,11 +22,28 @@ struct Shader::Compiled {
 
 namespace {
 
+// The blanks the word splitter below skips (those of isspace), so a line
+// that trims to something always has a first word.
+constexpr const char* kBlanks = " \t\r\n\v\f";
+
 std::string Trim(const std::string& s) {
-  auto b = s.find_first_not_of(" \t\r");
+  auto b = s.find_first_not_of(kBlanks);
   if (b == std::string::npos) return "";
-  auto e = s.find_last_not_of(" \t\r");
+  auto e = s.find_last_not_of(kBlanks);
   return s.substr(b, e - b + 1);
+}
+
+// Largest surface side and screen scale an effect may ask for: far beyond
+// any display, and small enough that the pixel count fits every size type.
+constexpr int kMaxSurfaceSide = 16384;
+constexpr float kMaxSurfaceScale = 4.0f;
+
+// A whole positive number up to kMaxSurfaceSide, or 0.
+int SurfaceSide(const std::string& text) {
+  int v = 0;
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, v);
+  return ec == std::errc() && p == end && v > 0 && v <= kMaxSurfaceSide ? v : 0;
 }
 
 std::vector<std::string> Words(const std::string& s) {
@@ -44,16 +65,16 @@ Shader::~Shader() {
 }
 
 bool Shader::CreateFromEffectFile(const std::string& path) {
-  std::ifstream in(os::GamePath(path), std::ios::binary);
-  if (!in) {
+  std::string text;
+  try {
+    if (!os::ReadWholeFile(os::GamePath(path), text)) throw GameError(path + ": effect file cannot be opened");
+  } catch (const GameError& e) {
     loaded_ = false;
-    error_ = path + ": effect file cannot be opened";
+    error_ = e.what();
     os::LogLine("Shader " + name_ + " : " + error_);
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return CreateFromEffectSource(text.str(), path);
+  return CreateFromEffectSource(text, path);
 }
 
 bool Shader::Parse(const std::string& source, const std::string& what) {
@@ -101,14 +122,17 @@ bool Shader::Parse(const std::string& source, const std::string& what) {
           if (eq == std::string::npos) return fail("bad surface option " + w[i]);
           std::string k = w[i].substr(0, eq), v = w[i].substr(eq + 1);
           if (k == "scale") {
-            d.Scale = std::strtof(v.c_str(), nullptr);
-            if (d.Scale <= 0) return fail("surface scale must be above 0");
+            char* end = nullptr;
+            d.Scale = std::strtof(v.c_str(), &end);
+            // NaN fails both comparisons, so it is refused with infinity.
+            if (v.empty() || *end != '\0' || !(d.Scale > 0 && d.Scale <= kMaxSurfaceScale))
+              return fail("surface scale " + v + " is not a number above 0 and at most 4");
           } else if (k == "size") {
             auto x = v.find('x');
             if (x == std::string::npos) return fail("surface size is WIDTHxHEIGHT");
-            d.Width = std::atoi(v.substr(0, x).c_str());
-            d.Height = std::atoi(v.substr(x + 1).c_str());
-            if (d.Width <= 0 || d.Height <= 0) return fail("surface size must be above 0");
+            d.Width = SurfaceSide(v.substr(0, x));
+            d.Height = SurfaceSide(v.substr(x + 1));
+            if (d.Width <= 0 || d.Height <= 0) return fail("surface size " + v + " is not 1 to 16384 on each side");
           } else if (k == "format") {
             d.Format = v;
           } else {

@@ -14,7 +14,7 @@
 namespace os {
 namespace {
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() { return WriteErrorText(errno); }
 
 // Writes all of data, retrying short writes and interrupted calls.
 bool WriteAll(int fd, std::string_view data) {
@@ -30,6 +30,11 @@ bool WriteAll(int fd, std::string_view data) {
 }
 
 }  // namespace
+
+std::string WriteErrorText(int code) {
+  if (code == EFBIG) return "the file size limit (ulimit -f) is reached";
+  return std::strerror(code);
+}
 
 void WriteFileAtomically(const std::string& path, std::string_view data) {
   // Replace the target of a symlink rather than the link itself, so a config
@@ -74,31 +79,6 @@ void WriteFileAtomically(const std::string& path, std::string_view data) {
     ::unlink(temp.c_str());
     throw GameError("Cannot write " + path + ": " + why);
   }
-}
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  out.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      std::string why = ErrnoText();
-      ::close(fd);
-      throw GameError("Cannot read " + path + ": " + why);
-    }
-    if (n == 0) break;
-    out.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return true;
 }
 
 }  // namespace os

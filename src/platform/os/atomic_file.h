@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/file_read.h"  // the reading side: ReadWholeFile
+
 namespace os {
 
 // Replaces (or creates) the file at path with data. The folder must exist.
@@ -14,8 +16,8 @@ namespace os {
 // the file on any failure, and then the old file is untouched.
 void WriteFileAtomically(const std::string& path, std::string_view data);
 
-// Reads a whole file. Returns false (and leaves out empty) when it cannot be
-// opened; throws GameError naming the file when reading fails half way.
-bool ReadWholeFile(const std::string& path, std::string& out);
+// The reason of a failed write for a message: strerror, except that EFBIG
+// names the file size limit the player can lift.
+std::string WriteErrorText(int code);
 
 }  // namespace os

@@ -92,6 +92,10 @@ void InstallCrashHandler() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND | SA_NODEFER | (stackReady ? SA_ONSTACK : 0);
   for (int sig : kSignals) ::sigaction(sig, &action, nullptr);
+
+  // Past the file size limit (ulimit -f) a write would end the process with
+  // no word; ignored, the write fails with EFBIG and the save says so.
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace os

@@ -7,6 +7,7 @@
 
 #include "platform/os/ascii.h"
 #include "platform/os/atomic_file.h"
+#include "platform/os/file_read.h"
 #include "platform/os/game_error.h"
 #include "platform/os/paths.h"
 
@@ -232,9 +233,12 @@ void IniFile::WriteString(const std::string& sectionName, const std::string& key
     std::string ending = line.substr(Content(line).size());
     line = line.substr(0, parsed.valueStart) + value + ending;
   } else {
-    // A last line without a break gets one before anything is added after it.
+    // A last line without a break gets one before anything is added after it;
+    // a lone CR there is its break already, and gives way to the file's own.
     auto endLastLine = [this] {
-      if (!lines_.empty() && lines_.back().back() != '\n') lines_.back() += newline_;
+      if (lines_.empty() || lines_.back().back() == '\n') return;
+      if (lines_.back().back() == '\r') lines_.back().pop_back();
+      lines_.back() += newline_;
     };
     std::string entry = key + "=" + value + newline_;
     if (const Section* s = FindSection(section)) {

@@ -6,27 +6,23 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <thread>
 
+#include "platform/os/game_error.h"
+#include "platform/os/paths.h"
 #include "platform/os/restart.h"
 
 namespace os {
 namespace {
 
-std::string LockFolder(bool& perUser) {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  struct stat info {};
-  if (runtime != nullptr && runtime[0] == '/' && ::stat(runtime, &info) == 0 && S_ISDIR(info.st_mode)) {
-    perUser = true;
-    return runtime;
-  }
-  perUser = false;
-  std::error_code error;
-  std::string temp = std::filesystem::temp_directory_path(error).string();
-  return error || temp.empty() ? std::string("/tmp") : temp;
+// The user's data folder, where the profiles live: every copy that would
+// play on the same profiles meets the same lock, whatever its runtime or
+// temp folder says.
+std::string LockFolder() {
+  const std::string folder = AppDataDir();
+  CreateDirectories(folder);
+  return folder;
 }
 
 }  // namespace
@@ -38,12 +34,15 @@ InstanceLock::InstanceLock(const std::string& name, int waitAfterRestartMs) {
   for (char& c : safe) {
     if (c == '/') c = '_';
   }
-  bool perUser = false;
-  std::string folder = LockFolder(perUser);
-  path_ = folder + "/" + safe + (perUser ? "" : "-" + std::to_string(::getuid())) + ".lock";
+  try {
+    path_ = LockFolder() + "/" + safe + ".lock";
+  } catch (const GameError& e) {
+    error_ = e.what();
+    return;
+  }
 
-  // O_NOFOLLOW: in a shared temp folder a planted symlink must not make us
-  // create or lock some other file.
+  // O_NOFOLLOW: a planted symlink must not make us create or lock some
+  // other file.
   int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     error_ = "Cannot open the lock file " + path_ + ": " + std::strerror(errno);
@@ -61,8 +60,8 @@ InstanceLock::InstanceLock(const std::string& name, int waitAfterRestartMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     waitedMs += 50;
   }
-  error_ = errno == EWOULDBLOCK ? "Another instance holds " + path_
-                                : "Cannot lock " + path_ + ": " + std::strerror(errno);
+  heldByAnother_ = errno == EWOULDBLOCK;
+  error_ = heldByAnother_ ? "Another instance holds " + path_ : "Cannot lock " + path_ + ": " + std::strerror(errno);
   ::close(fd);
 }
 

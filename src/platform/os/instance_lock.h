@@ -8,9 +8,9 @@ namespace os {
 
 class InstanceLock {
  public:
-  // Takes the lock on name + ".lock" in $XDG_RUNTIME_DIR (a per-user folder)
-  // or, without one, in the temp folder as name + "-" + uid + ".lock" so that
-  // another user of the machine cannot hold it for us. Never blocks, except
+  // Takes the lock on name + ".lock" in the user's data folder (AppDataDir,
+  // created if missing), where the profiles live, so two copies that would
+  // share the profiles always meet the same lock. Never blocks, except
   // in a process started by RestartProgram: the instance that restarted it is
   // still shutting down, so it waits up to waitAfterRestartMs for the lock.
   explicit InstanceLock(const std::string& name, int waitAfterRestartMs = 10000);
@@ -21,11 +21,15 @@ class InstanceLock {
   // False when another process holds the lock, or the lock file could not be
   // opened at all (ErrorText says which).
   bool Acquired() const { return fd_ >= 0; }
+  // True only when another process holds the lock: the one case that means
+  // the game is running already. Any other failure is ErrorText's to tell.
+  bool HeldByAnother() const { return heldByAnother_; }
   const std::string& ErrorText() const { return error_; }
   const std::string& LockPath() const { return path_; }
 
  private:
   int fd_ = -1;
+  bool heldByAnother_ = false;
   std::string path_;
   std::string error_;
 };

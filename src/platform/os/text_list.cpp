@@ -1,6 +1,7 @@
 #include "platform/os/text_list.h"
 
 #include "platform/os/atomic_file.h"
+#include "platform/os/file_read.h"
 #include "platform/os/game_error.h"
 #include "platform/os/paths.h"
 

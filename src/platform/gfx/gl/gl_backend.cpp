@@ -332,6 +332,14 @@ class GlBackend final : public Backend {
     scene_->Rebind(Frame());
     return t;
   }
+  int MaxTargetSide(bool cube) const override {
+    if (!context_) return Backend::MaxTargetSide(cube);
+    GLint texture = 0, renderbuffer = 0;
+    glGetIntegerv(cube ? GL_MAX_CUBE_MAP_TEXTURE_SIZE : GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    const int side = std::min(texture, renderbuffer);
+    return side > 0 ? side : Backend::MaxTargetSide(cube);
+  }
   void DeleteTarget(std::uint32_t target) override {
     if (!scene_) return;
     scene_->DeleteTarget(target);
