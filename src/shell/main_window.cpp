@@ -313,8 +313,14 @@ int RunProgram(int argc, char** argv) {
 
   os::InstanceLock lock("VantorGame_Halvexmontera");
   if (!lock.Acquired()) {
-    if (!lock.ErrorText().empty()) std::cerr << "halvexmontera: " << lock.ErrorText() << '\n';
-    os::ShowError("Error", "This game is running already!");
+    // Only a lock another copy holds means "running already"; a lock file
+    // that cannot be made or opened is a different fault and says which.
+    if (lock.HeldByAnother()) {
+      os::ShowError("Error", "This game is running already!");
+    } else {
+      const std::string why = lock.ErrorText().empty() ? "the single-instance lock could not be taken" : lock.ErrorText();
+      os::ShowError("Error", "The game cannot start: " + why);
+    }
     return 1;
   }
 

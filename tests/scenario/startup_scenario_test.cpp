@@ -88,6 +88,17 @@ TEST(Startup, AnInputScriptWalksMenuGarageMenuAndQuits) {
   EXPECT_EQ(lines[100]["GameState"], 21);
 }
 
+TEST(Startup, ALockFileThatCannotBeOpenedIsNotReportedAsARunningCopy) {
+  GameFolder folder("plantedlock");
+  // A folder where the lock file should be: no copy holds it, it just cannot be opened.
+  std::filesystem::create_directories(folder.Path("appdata/VantorGame_Halvexmontera.lock"));
+  scenario::RunResult r =
+      scenario::RunGame(folder, {"nointro"}, folder.Environment({{"HALVEX_EXIT_AFTER_FRAMES", "5"}}), 30000);
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Stderr.find("running already"), std::string::npos) << r.Stderr;
+  EXPECT_NE(r.Stderr.find("VantorGame_Halvexmontera.lock"), std::string::npos) << "the message names the file: " << r.Stderr;
+}
+
 TEST(Startup, ASecondCopyIsRefusedWhileTheFirstRuns) {
   GameFolder folder("instance");
   const std::string dump = folder.Path("first.jsonl");
