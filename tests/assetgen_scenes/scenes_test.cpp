@@ -1,0 +1,242 @@
+// The fixed scenes as generated into the runtime folder: every file the
+// location loader reads is there and parses, every freeze file and AI path
+// the modes name parses, and the layout holds what the modes rely on: cars
+// stand on the ground, nothing is built into a car's place, the orbit and
+// freeze cameras see their car, the passing car's paths run on the road.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "assetgen_scenes/scene_files.h"
+#include "platform/gfx/engine.h"
+#include "platform/gfx/mesh.h"
+#include "platform/gfx/scene.h"
+#include "platform/os/ini_file.h"
+#include "platform/os/text_list.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kScenes[] = {"menu", "garaz", "komis", "hydrocomp", "hydrocomp_dance", "hydrotest"};
+
+struct Headless {
+  Headless() : engine(Desc()), scene(engine) {}
+  static gfx::EngineDesc Desc() {
+    gfx::EngineDesc d;
+    d.Headless = true;
+    d.Width = 64;
+    d.Height = 64;
+    return d;
+  }
+  gfx::Engine engine;
+  gfx::Scene scene;
+};
+
+bool Exists(const std::string& relative) { return fs::exists(GamePath(relative)); }
+
+// True when some mesh of the scene lies across the segment.
+bool Blocked(const std::vector<SceneSlot>& slots, gfx::Vec3 from, gfx::Vec3 to, std::string* what = nullptr) {
+  for (const auto& s : slots) {
+    gfx::MeshHit hit;
+    if (s.Mesh->Collision(from, to, &hit)) {
+      if (what) *what = s.Model + " group " + s.Mesh->GroupName(hit.Group);
+      return true;
+    }
+  }
+  return false;
+}
+
+// A car's place: ground at y ~ 0 under its middle and both ends, nothing
+// built into the space it stands in.
+void ExpectCarPlace(const std::vector<SceneSlot>& slots, gfx::Vec3 p, float headingDeg, const std::string& label) {
+  const float a = headingDeg * 3.14159265f / 180.0f;
+  const gfx::Vec3 forward(std::sin(a), 0, std::cos(a)), side(forward.z, 0, -forward.x);
+  for (float along : {-2.6f, 0.0f, 2.6f})
+    for (float across : {-0.9f, 0.9f}) {
+      const gfx::Vec3 q = p + forward * along + side * across;
+      double y = 0;
+      ASSERT_TRUE(GroundUnder(slots, q.x, q.z, 2.0, y)) << label << ": no ground at " << q.x << ", " << q.z;
+      EXPECT_NEAR(y, 0.0, 0.05) << label << " at " << q.x << ", " << q.z;
+      std::string what;
+      EXPECT_FALSE(Blocked(slots, {q.x, 1.6f, q.z}, {q.x, float(y) + 0.06f, q.z}, &what))
+          << label << ": " << what << " stands in the car's place at " << q.x << ", " << q.z;
+    }
+}
+
+gfx::Vec3 V(const Vector3& p) { return {float(p.x), float(p.y), float(p.z)}; }
+
+}  // namespace
+
+TEST(FixedScenes, EveryLocationFileIsThereAndParses) {
+  Headless h;
+  for (const char* name : kScenes) {
+    SCOPED_TRACE(name);
+    const std::string dir = std::string("Models/") + name + "/";
+    for (const char* file : {"config.ini", "track.ini", "obj.ini", "flare.ini", "check.ini", "sky/sky.dds"})
+      EXPECT_TRUE(Exists(dir + file)) << dir << file;
+    std::vector<SceneSlot> slots;
+    ASSERT_NO_THROW(slots = ReadSlots(name, &h.scene));
+    ASSERT_FALSE(slots.empty());
+    bool blinks = false, collides = false;
+    for (const auto& s : slots) {
+      SCOPED_TRACE(s.Model);
+      EXPECT_TRUE(s.Shader >= 0 && s.Shader <= 7);
+      EXPECT_TRUE(s.Fx >= 0 && s.Fx <= 5);
+      EXPECT_GT(s.Mesh->TriangleCount(), 0);
+      blinks = blinks || s.Fx == 1;
+      collides = collides || s.Collision;
+      // Light-mapped slots carry their light map; every group its picture.
+      for (int g = 0; g < s.Mesh->GroupCount(); ++g) {
+        if (s.Shader == 1 || s.Shader == 2 || s.Shader == 3) {
+          EXPECT_GE(s.Mesh->GetTextureEx(1, g), 0) << s.Mesh->GroupName(g);
+        }
+        if (s.Shader != 4) {
+          EXPECT_GE(s.Mesh->GetTextureEx(0, g), 0) << s.Mesh->GroupName(g);
+        }
+      }
+    }
+    EXPECT_TRUE(collides) << "nothing for the cars to stand on";
+    EXPECT_EQ(blinks, Exists(dir + "def_emmisive.dds"));
+    os::IniFile config(GamePath(dir + "config.ini"));
+    const std::string ambient = config.ReadString("ambient", "sound", "");
+    EXPECT_TRUE(!ambient.empty() && Exists("sfx/" + ambient)) << ambient;
+    const os::TextList flares = os::TextList::LoadFromFile(GamePath(dir + "flare.ini"));
+    for (const auto& l : flares.Lines()) {
+      if (!l.empty() && l[0] != ';') {
+        EXPECT_NO_THROW(ParseVectorXZY(l)) << l;
+      }
+    }
+    os::IniFile obj(GamePath(dir + "obj.ini"));
+    for (int i = 0; i <= 100; ++i)
+      if (obj.SectionExists(std::to_string(i))) {
+        EXPECT_TRUE(Exists("Models/obj/" + obj.ReadString(std::to_string(i), "model", "")));
+        EXPECT_NO_THROW(ParseVector(obj.ReadString(std::to_string(i), "pos", "")));
+      }
+  }
+}
+
+TEST(FixedScenes, FreezeFilesOfTheModesParse) {
+  struct Case {
+    const char* file;
+    bool car;  // read by a car loader, so lines 1 and 2 must be a pose
+  };
+  const Case cases[] = {{"freeze/menu_normal.frz", true}, {"freeze/menu_wide.frz", true}, {"freeze/premenu.frz", false},
+                        {"freeze/menu1.frz", false},      {"freeze/menu2.frz", false},     {"freeze/menu4.frz", false},
+                        {"freeze/usedcars0.frz", false},  {"freeze/usedcars1.frz", false}, {"freeze/komis.frz", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Freeze f;
+    ASSERT_NO_THROW(f = ReadFreeze(c.file));
+    if (c.car) {
+      EXPECT_TRUE(f.HasCar);
+    }
+    EXPECT_GT(f.Fov, 30);
+    EXPECT_LT(f.Fov, 100);
+  }
+  // The passing car starts where the dealer places it, heading -180.
+  const Freeze k = ReadFreeze("freeze/komis.frz");
+  EXPECT_NEAR(k.CarPosition.x, 98.26, 1e-3);
+  EXPECT_NEAR(k.CarPosition.y, 0.2, 1e-3);
+  EXPECT_NEAR(k.CarPosition.z, 62.35, 1e-3);
+  EXPECT_NEAR(k.CarRotation.y, -180, 1e-3);
+}
+
+TEST(FixedScenes, CarsStandOnClearGroundWhereTheModesPutThem) {
+  struct Case {
+    const char* scene;
+    std::vector<std::pair<gfx::Vec3, float>> cars;  // position, heading
+  };
+  const Freeze menu = ReadFreeze("freeze/menu_normal.frz");
+  const std::vector<Case> cases{
+      {"garaz", {{{0, 0, 0}, 90}}},
+      {"hydrocomp", {{{0, 0, 0}, 90}}},
+      {"hydrocomp_dance", {{{0, 0, 0}, 90}}},
+      {"hydrotest", {{{0, 0, 0}, 90}}},
+      {"komis", {{{9, 0, 9}, -145}, {{3, 0, 9}, -145}, {{-3, 0, 9}, -145}, {{-9, 0, 9}, -145}, {{-9, 0, -1.5f}, 90}}},
+      {"menu", {{V(menu.CarPosition), float(menu.CarRotation.y)}}}};
+  for (const auto& c : cases) {
+    Headless h;
+    const auto slots = ReadSlots(c.scene, &h.scene);
+    for (const auto& [p, heading] : c.cars) ExpectCarPlace(slots, {p.x, 0, p.z}, heading, c.scene);
+  }
+}
+
+TEST(FixedScenes, OrbitCamerasSeeTheCarAllRound) {
+  // The garage orbits at about 0.81 x the chase distance, the stages at
+  // 1.05 x; 6.9 m is the longest chase distance of the shipped bodies.
+  struct Case {
+    const char* scene;
+    float radius;
+  };
+  for (const Case& c : {Case{"garaz", 5.6f}, Case{"hydrocomp", 7.3f}, Case{"hydrocomp_dance", 7.3f}, Case{"hydrotest", 7.3f}}) {
+    Headless h;
+    const auto slots = ReadSlots(c.scene, &h.scene);
+    for (int deg = 0; deg < 360; deg += 10)
+      for (float y : {0.6f, 1.3f, 2.0f}) {
+        const float a = deg * 3.14159265f / 180.0f;
+        const gfx::Vec3 eye(std::cos(a) * c.radius, y, -std::sin(a) * c.radius);
+        std::string what;
+        EXPECT_FALSE(Blocked(slots, eye, {0, 0.8f, 0}, &what)) << c.scene << " at " << deg << "°, " << y << " m: " << what;
+      }
+  }
+}
+
+TEST(FixedScenes, FreezeCamerasSeeTheirCar) {
+  struct Case {
+    const char* scene;
+    const char* file;
+    gfx::Vec3 car;  // the car the view is about (the file's own when it has one)
+  };
+  const Case cases[] = {{"menu", "freeze/menu_normal.frz", {}}, {"menu", "freeze/menu_wide.frz", {}},
+                        {"menu", "freeze/menu1.frz", {0, 0, 2.2f}},  {"menu", "freeze/menu4.frz", {0, 0, 2.2f}},
+                        {"komis", "freeze/usedcars1.frz", {-9, 0, 9}}, {"komis", "freeze/usedcars0.frz", {-3, 0, 9}}};
+  for (const auto& c : cases) {
+    Headless h;
+    const auto slots = ReadSlots(c.scene, &h.scene);
+    const Freeze f = ReadFreeze(c.file);
+    const gfx::Vec3 car = f.HasCar ? V(f.CarPosition) : c.car;
+    std::string what;
+    EXPECT_FALSE(Blocked(slots, V(f.CameraPosition), car + gfx::Vec3(0, 0.7f, 0), &what)) << c.file << ": " << what;
+  }
+}
+
+TEST(FixedScenes, PassingCarPathsRunOnTheRoadPastTheLot) {
+  Headless h;
+  const auto slots = ReadSlots("komis", &h.scene);
+  const Freeze start = ReadFreeze("freeze/komis.frz");
+  for (const char* file : {"ai/komis1.txt", "ai/komis2.txt"}) {
+    SCOPED_TRACE(file);
+    const auto points = ReadAiPath(file);
+    ASSERT_GE(points.size(), 3u);
+    // Point 0 lies ahead of the car as placed (heading -180: towards -z).
+    EXPECT_NEAR(points[0].X, start.CarPosition.x, 1.0);
+    EXPECT_LT(points[0].Z, start.CarPosition.z);
+    EXPECT_GT(points[0].Z, start.CarPosition.z - 15);
+    EXPECT_EQ(points.back().Type, 1) << "the drive ends at an end point";
+    bool passesLot = false;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const AiPoint& p = points[i];
+      passesLot = passesLot || (std::fabs(p.X) < 20 && p.Z > 17);
+      double y = 0;
+      ASSERT_TRUE(GroundUnder(slots, p.X, p.Z, 2.0, y)) << "point " << i;
+      EXPECT_NEAR(y, 0.0, 0.05) << "point " << i;
+      if (i == 0) continue;
+      // Every 2 m along the way: road underfoot, nothing to drive into.
+      const AiPoint& q = points[i - 1];
+      const double len = std::hypot(p.X - q.X, p.Z - q.Z);
+      EXPECT_LT(len, 16) << "points " << i - 1 << " and " << i << " too far apart to follow";
+      for (double t = 0; t < len; t += 2) {
+        const double x = q.X + (p.X - q.X) * t / len, z = q.Z + (p.Z - q.Z) * t / len;
+        ASSERT_TRUE(GroundUnder(slots, x, z, 2.0, y)) << "between points " << i - 1 << " and " << i;
+        std::string what;
+        EXPECT_FALSE(Blocked(slots, {float(x), 1.5f, float(z)}, {float(x), 0.05f, float(z)}, &what))
+            << what << " on the way at " << x << ", " << z;
+      }
+    }
+    EXPECT_TRUE(passesLot) << "the car never drives past the lot";
+  }
+}

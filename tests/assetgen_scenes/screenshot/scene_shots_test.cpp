@@ -1,0 +1,297 @@
+// The fixed scenes as the game shows them: each scene's slots loaded with
+// their track.ini shader codes, its sky, flares and light settings, a car
+// body where the mode puts one, seen from the camera the mode uses. The
+// shots are saved as scene_<name>.png in the test's folder (to look at) and
+// must show a lit scene: bright lamps, a readable middle, no blank frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "assetgen_scenes/scene_files.h"
+#include "common/engine_objects.h"
+#include "common/game_globals.h"
+#include "common/settings.h"
+#include "engine/driving_frame.h"
+#include "engine/post_effects.h"
+#include "engine/render_resources.h"
+#include "platform/gfx/atmosphere.h"
+#include "platform/gfx/billboards.h"
+#include "platform/gfx/camera.h"
+#include "platform/gfx/engine.h"
+#include "platform/gfx/image.h"
+#include "platform/gfx/light_engine.h"
+#include "platform/gfx/material_factory.h"
+#include "platform/gfx/mesh.h"
+#include "platform/gfx/particle_system.h"
+#include "platform/gfx/scene.h"
+#include "platform/gfx/screen2d.h"
+#include "platform/gfx/shader.h"
+#include "platform/gfx/text2d.h"
+#include "platform/gfx/texture_factory.h"
+#include "platform/os/ini_file.h"
+#include "platform/os/paths.h"
+#include "platform/os/text_list.h"
+
+namespace {
+
+struct View {
+  const char* scene;
+  const char* name;
+  const char* freeze;  // the camera (and car) come from this file when set
+  gfx::Vec3 camera, lookAt;
+  float fov;
+  std::vector<std::pair<gfx::Vec3, gfx::Vec3>> cars;  // position, rotation (degrees)
+};
+
+class SceneRig {
+ public:
+  bool Start(int w, int h) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return false;
+    os::SetProgramDir(HALVEX_GAME_DIR);
+    os::ClearPathCache();
+    Settings = TGameSettings{};
+    Settings.post = true;
+    Settings.carshadow = false;
+    Settings.carreflex = false;
+    Settings.roadreflex = true;
+    Settings.reflres = 256;
+    gfx::EngineDesc d;
+    d.Width = w;
+    d.Height = h;
+    d.FixedFrameTimeMs = 1000.0 / 60.0;
+    engine = std::make_unique<gfx::Engine>(d);
+    if (!engine->InitWindowed(nullptr)) return false;
+    Globals.ScreenWidth = w;
+    Globals.ScreenHeight = h;
+    Globals.ScreenWidthF = float(w);
+    Globals.ScreenHeightF = float(h);
+    screen2d = std::make_unique<gfx::Screen2D>(*engine);
+    text2d = std::make_unique<gfx::Text2D>(*engine);
+    textures = std::make_unique<gfx::TextureFactory>(*engine);
+    materials = std::make_unique<gfx::MaterialFactory>(*engine);
+    scene = std::make_unique<gfx::Scene>(*engine);
+    atmosphere = std::make_unique<gfx::Atmosphere>(*engine);
+    lights = std::make_unique<gfx::LightEngine>(*engine);
+    TV = {};
+    TV.Engine = engine.get();
+    TV.Screen2D = screen2d.get();
+    TV.Text2D = text2d.get();
+    TV.TextureFactory = textures.get();
+    TV.MaterialFactory = materials.get();
+    TV.Scene = scene.get();
+    TV.Atmosphere = atmosphere.get();
+    TV.LightEngine = lights.get();
+    TV.MainCamera = scene->CreateCamera("MainCamera");
+    TV.MainCamera->SetViewFrustum(70, 3000, 0.18f);
+    TV.LightCamera = scene->CreateCamera("LightCamera");
+    TV.PartSystem = scene->CreateParticleSystem("PartSystem");
+    scene->SetCamera(TV.MainCamera);
+    LoadCommonTextures();
+    CreateShadersAndSurfaces();
+    CreateMaterials();
+    Globals.MainLightId = lights->CreateDirectionalLight(gfx::Vec3(1, -1, 1), 1, 1, 1, "MainLight");
+    return true;
+  }
+  ~SceneRig() {
+    TV = {};
+    RenderResources = {};
+    PostEffects = {};
+  }
+
+  // Loads the scene as the location loader would set it up for drawing.
+  void Load(const std::string& name) {
+    TRenderResources& r = RenderResources;
+    slots = ReadSlots(name, scene.get());
+    for (auto& s : slots) {
+      gfx::Mesh& m = *s.Mesh;
+      switch (s.Shader) {
+        case 1: m.SetMaterial(r.BasicMaterial); m.SetShader(r.RoadShader); break;
+        case 2: m.SetMaterial(r.BasicMaterial); m.SetShader(r.LightMapEmissiveShader); break;
+        case 3: m.SetMaterial(r.BasicMaterial); m.SetShader(r.LightMapShader); break;
+        case 4: m.SetMaterial(r.MatChrome); m.SetShader(r.BasicLightShader); break;
+        case 6: m.SetMaterial(r.MatPeople); m.SetShader(r.BasicLightShader); break;
+        default: break;
+      }
+      if (s.Alpha) {
+        m.SetAlphaTest(true, 128);
+        m.SetBlendingMode(gfx::BlendMode::Alpha);
+      }
+      if (s.Doubles) m.SetDoubleSided(true);
+    }
+    const std::string dir = "Models/" + name + "/";
+    os::IniFile config(GamePath(dir + "config.ini"));
+    const gfx::Vec3 light(float(config.ReadFloat("light", "col.r", 1)), float(config.ReadFloat("light", "col.g", 1)),
+                          float(config.ReadFloat("light", "col.b", 1)));
+    for (gfx::Shader* s : {r.RoadShader, r.BasicLightShader}) s->SetEffectParamVector3("vecLightColor", light);
+    r.RoadShader->SetEffectParamFloat("LightmapIntens", float(config.ReadFloat("lightmap", "road_intens", 1)));
+    r.RoadShader->SetEffectParamFloat("RefIntens", float(config.ReadFloat("RoadShader", "RefIntens", 1)));
+    r.RoadShader->SetEffectParamFloat("SpecularMapIntens", 1.0f);
+    for (gfx::Shader* s : {r.LightMapShader, r.LightMapEmissiveShader})
+      s->SetEffectParamFloat("LightmapIntens", float(config.ReadFloat("lightmap", "other_intens", 1)));
+    r.BloomShader->SetEffectParamFloat("HighlightThreshold", float(config.ReadFloat("bloom", "HighlightThreshold", 0.6)));
+    r.BloomShader->SetEffectParamFloat("SceneIntensity", 1.0f);
+    r.BloomShader->SetEffectParamFloat("GlowIntensity", float(config.ReadFloat("bloom", "GlowIntensity", 1.5)));
+    r.BloomShader->SetEffectParamFloat("BlurWidth", 1.0f);
+    const int sky = textures->LoadTexture(GamePath(dir + "sky/sky.dds"), "skysphere");
+    atmosphere->SkySphere_Enable(true);
+    atmosphere->SkySphere_SetTexture(sky);
+    atmosphere->SkySphere_SetRadius(995);
+    atmosphere->SkySphere_SetScale({1, 0.5f, 1});
+    flares = scene->CreateBillboardSet("instances", 1000);
+    flares->SetTexture(textures->LoadTexture(GamePath("Textures/flare6.dds"), "flare"));
+    const float size = float(config.ReadFloat("flare", "size", 2));
+    flares->SetBillboardSize(size, size);
+    flares->SetBlendingMode(gfx::BlendMode::Add);
+    flares->SetDistanceFade(true, 400, 200, 1);
+    int i = 0;
+    for (const auto& p : ReadFlares(dir + "flare.ini")) {
+      gfx::BillboardInstance b;
+      b.Position = {float(p.x), float(p.y), float(p.z)};
+      b.Scale = gfx::Vec3(2);
+      b.Colour = {1, 0.9f, 0.8f, 0.8f};
+      b.Enabled = true;
+      flares->SetInstance(i++, b);
+    }
+  }
+
+  void PlaceCar(gfx::Vec3 position, gfx::Vec3 rotation) {
+    gfx::Mesh* car = scene->CreateMeshBuilder("car");
+    cars.push_back(car);
+    car->LoadTVM(GamePath("Models/Cars/bellamar.tvm"));
+    car->SetShader(RenderResources.BasicLightShader);
+    car->SetMaterial(RenderResources.MatChrome);
+    car->SetColor({0.55f, 0.1f, 0.12f, 1});
+    car->SetPosition(position);
+    car->SetRotation(rotation);
+  }
+
+  std::vector<std::uint8_t> Shoot(const View& v, int& w, int& h) {
+    TV.MainCamera->SetViewFrustum(v.fov, 3000, 0.18f);
+    TV.MainCamera->SetPosition(v.camera);
+    TV.MainCamera->SetLookAt(v.lookAt);
+    std::vector<gfx::Mesh*> scenery, reflected;
+    for (auto& s : slots) {
+      scenery.push_back(s.Mesh);
+      if (s.Shader != 1) reflected.push_back(s.Mesh);
+    }
+    DrivingFrameSteps steps;
+    steps.TrackPasses = [&] {
+      TRenderResources& r = RenderResources;
+      gfx::Vec3 eye = TV.MainCamera->GetPosition();
+      r.RoadCubeMap->SetCubeCenter({eye.x, -eye.y, eye.z});
+      r.RoadCubeMap->SetCubeCamera(90, 1000, 0.18f);
+      for (int face = 0; face < 6; ++face) {
+        r.RoadCubeMap->StartCubeRender(face);
+        TV.Scene->RenderList(reflected);
+        flares->Render();
+        r.RoadCubeMap->EndCubeRender(face);
+      }
+    };
+    steps.Scenery = [&] { TV.Scene->RenderList(scenery); };
+    steps.Cars = [&] {
+      for (gfx::Mesh* car : cars) car->Render();
+    };
+    steps.FlaresAndParticles = [&] { flares->Render(); };
+    for (int i = 0; i < 3; ++i) RunDrivingFrame(steps);
+    return engine->ReadScreenPixels(w, h);
+  }
+
+  std::vector<Vector3> ReadFlares(const std::string& file) {
+    std::vector<Vector3> out;
+    const os::TextList list = os::TextList::LoadFromFile(GamePath(file));
+    for (const auto& l : list.Lines())
+      if (!l.empty() && l[0] != ';') out.push_back(ParseVectorXZY(l));
+    return out;
+  }
+
+  std::unique_ptr<gfx::Engine> engine;
+  std::unique_ptr<gfx::Screen2D> screen2d;
+  std::unique_ptr<gfx::Text2D> text2d;
+  std::unique_ptr<gfx::TextureFactory> textures;
+  std::unique_ptr<gfx::MaterialFactory> materials;
+  std::unique_ptr<gfx::Scene> scene;
+  std::unique_ptr<gfx::Atmosphere> atmosphere;
+  std::unique_ptr<gfx::LightEngine> lights;
+  std::vector<SceneSlot> slots;
+  gfx::BillboardSet* flares = nullptr;
+  std::vector<gfx::Mesh*> cars;
+};
+
+// The orbit camera of the garage and the stages at its start angle (-45°),
+// height 1.3, radius as the modes give it for a typical car.
+View Orbit(const char* scene, const char* name, float radius, float lookY, gfx::Vec3 car) {
+  const float a = glm::radians(-45.0f);
+  return {scene, name, nullptr, {std::cos(a) * radius, 1.3f, -std::sin(a) * radius}, {0, lookY, 0}, 66, {{car, {0, 90, 0}}}};
+}
+
+View FromFreeze(const char* scene, const char* name, const char* file,
+                std::vector<std::pair<gfx::Vec3, gfx::Vec3>> cars) {
+  return {scene, name, file, {}, {}, 0, std::move(cars)};
+}
+
+// A freeze file's camera, and its car when it has one.
+void ApplyFreeze(View& v) {
+  const Freeze f = ReadFreeze(v.freeze);
+  auto v3 = [](const Vector3& p) { return gfx::Vec3(float(p.x), float(p.y), float(p.z)); };
+  if (f.HasCar) v.cars.push_back({v3(f.CarPosition), v3(f.CarRotation)});
+  v.camera = v3(f.CameraPosition);
+  v.lookAt = v3(f.LookAt);
+  v.fov = float(f.Fov);
+}
+
+}  // namespace
+
+namespace {
+void PrintTo(const View& v, std::ostream* os) { *os << v.name; }
+}  // namespace
+
+class SceneShots : public ::testing::TestWithParam<View> {};
+
+TEST_P(SceneShots, ShowALitScene) {
+  View v = GetParam();
+  if (v.freeze) ApplyFreeze(v);
+  constexpr int kW = 800, kH = 450;
+  SceneRig rig;
+  if (!rig.Start(kW, kH)) GTEST_SKIP() << "no X display or no OpenGL 3.3 context";
+  rig.Load(v.scene);
+  for (const auto& [position, rotation] : v.cars) rig.PlaceCar(position, rotation);
+  int w = 0, h = 0;
+  const auto pixels = rig.Shoot(v, w, h);
+  ASSERT_EQ(w, kW);
+  gfx::detail::WriteImageFile(std::string("scene_") + v.name + ".png", w, h, pixels);
+  // A night scene: mostly dark, but with a readable middle and bright lamps.
+  std::vector<int> luma;
+  for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) luma.push_back((pixels[i] + pixels[i + 1] + pixels[i + 2]) / 3);
+  std::sort(luma.begin(), luma.end());
+  const int median = luma[luma.size() / 2], top = luma[luma.size() * 9995 / 10000];
+  EXPECT_GT(median, 10) << v.name << ": the middle of the picture is too dark";
+  EXPECT_LT(median, 170) << v.name << ": washed out";
+  EXPECT_GT(top, 160) << v.name << ": no lamp or sign shows";
+}
+
+const std::vector<std::pair<gfx::Vec3, gfx::Vec3>> kDealerCars{
+    {{9, 0, 9}, {0, -145, 0}}, {{3, 0, 9}, {0, -145, 0}}, {{-3, 0, 9}, {0, -145, 0}}, {{-9, 0, 9}, {0, -145, 0}},
+    {{-9, 0, -1.5f}, {0, 90, 0}}};
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneShots,
+                         ::testing::Values(FromFreeze("komis", "komis_flyin", "freeze/usedcars0.frz", kDealerCars),
+                                           FromFreeze("komis", "komis_shown", "freeze/usedcars1.frz", kDealerCars),
+                                           View{"komis", "komis_deal", nullptr, {-3.9f, 1.45f, 1.45f}, {-9, 0.7f, -1.5f}, 70, kDealerCars},
+                                           Orbit("garaz", "garaz", 5.6f, 0.4f, {0, 0, 0}),
+                                           FromFreeze("menu", "menu_normal", "freeze/menu_normal.frz", {}),
+                                           FromFreeze("menu", "menu_wide", "freeze/menu_wide.frz", {}),
+                                           FromFreeze("menu", "premenu", "freeze/premenu.frz", {{{0, 0.1f, 2.2f}, {0, -90, 0}}}),
+                                           FromFreeze("menu", "menu1", "freeze/menu1.frz", {{{0, 0.1f, 2.2f}, {0, -90, 0}}}),
+                                           FromFreeze("menu", "menu2", "freeze/menu2.frz", {{{0, 0.1f, 2.2f}, {0, -90, 0}}}),
+                                           FromFreeze("menu", "menu4", "freeze/menu4.frz", {{{0, 0.1f, 2.2f}, {0, -90, 0}}}),
+                                           Orbit("hydrotest", "hydrotest", 7.2f, 0.67f, {0, 0, 0}),
+                                           Orbit("hydrocomp", "hydrocomp", 7.2f, 0.67f, {0, 0, 0}),
+                                           Orbit("hydrocomp_dance", "hydrocomp_dance", 7.2f, 0.67f, {0, 0, 0})),
+                         [](const auto& info) { return std::string(info.param.name); });
