@@ -7,7 +7,6 @@
 // heading -z, turns onto the street and drives off west past the lot. The
 // sales office with its neon stands in the lot's -x/-z corner, bunting
 // hangs over the lot.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -157,7 +156,7 @@ void Signs(Location& loc) {
   MeshGroup& sign = Surface(neon, "sign", loc.Texture("signboard.png", 256, 64, [](Canvas& c) { tex::SignBoard(c, Rgba{0.06, 0.06, 0.08, 1}); }),
                             loc.Texture("neon_used.png", 1024, 256, [](Canvas& c) { tex::NeonText(c, "USED CARS", Rgba{0.2, 0.85, 1.0, 1}); }));
   Panel(sign, {-11.7f, 3.5f, -6.2f}, {0, 0, -6.4f}, {0, 1.6f, 0});
-  Panel(sign, {-12.6f, 3.5f, -5.6f}, {-6.2f, 0, 0}, {0, 1.6f, 0});
+  Panel(sign, {-18.8f, 3.5f, -5.6f}, {6.2f, 0, 0}, {0, 1.6f, 0});
   loc.SetBlinkOffTexture([](Canvas& c) { tex::Grain(c, Rgba{0.02, 0.04, 0.06, 1}, 0.0); });
   Lamp glow;
   glow.position = {-10.5f, 4.2f, -4.5f};
@@ -169,7 +168,7 @@ void Signs(Location& loc) {
   Model& pulse = loc.Slot(4, {"open.tvm", shader::kLightMapEmissive, fx::kPulse, 0, false, true});
   MeshGroup& open = Surface(pulse, "open", loc.Texture("openbase.png", 16, 16, [](Canvas& c) { tex::Grain(c, Rgba{1, 0.6, 0.2, 1}, 0.0); }),
                             loc.Texture("neon_open.png", 512, 256, [](Canvas& c) { tex::NeonText(c, "OPEN", Rgba{1.0, 0.45, 0.05, 1}); }));
-  Panel(open, {-14.4f, 1.9f, -5.9f}, {-1.6f, 0, 0}, {0, 0.8f, 0});
+  Panel(open, {-16.0f, 1.9f, -5.93f}, {1.6f, 0, 0}, {0, 0.8f, 0});
 }
 
 void Flags(Location& loc) {
@@ -188,7 +187,7 @@ void Flags(Location& loc) {
 void WriteFreezeAndPaths(const std::string& out) {
   // Fly-in: from high over the street down to the view of the fourth car,
   // where the showroom camera then takes over.
-  SaveFreeze(out + "/freeze/usedcars0.frz", {{42, 15, 26}, {-4, 0.5f, 6}, 60});
+  SaveFreeze(out + "/freeze/usedcars0.frz", {{38, 14, 27}, {-4, 0.5f, 6}, 60});
   SaveFreeze(out + "/freeze/usedcars1.frz", {{-9.6f, 1.45f, 3.0f}, {-9, 0.7f, 9}, 70});
   // The passing car's start, heading down the cross street.
   SaveFreeze(out + "/freeze/komis.frz", {{70, 2.5f, 22}, {98, 1, 45}, 60}, true, kPassingStart, {0, -180, 0});
@@ -206,27 +205,16 @@ void WriteFreezeAndPaths(const std::string& out) {
 }
 
 bool Run(const std::string& out) {
-  try {
-    Location loc("komis", out);
-    loc.Config().lightColour = {0.7f, 0.72f, 0.82f};
+  return BuildScene("komis", out, 2048, [&](Location& loc) {
     loc.Config().ambientSound = "amb_street.ogg";
+    loc.Config().lightColour = {0.7f, 0.72f, 0.82f};
     loc.Config().roadReflection = 0.55f;
-    loc.Config().flareSize = 2.2f;
-    loc.Config().bloomThreshold = 0.65f;
-    loc.Light().skyAmbient = {0.06f, 0.065f, 0.09f};
-    loc.Light().groundAmbient = {0.03f, 0.03f, 0.04f};
     Ground(loc);
-    Model& glow = loc.Slot(2, {"glow.tvm", shader::kLightMapEmissive});
-    Surroundings(loc, glow);
+    Surroundings(loc, loc.Slot(2, {"glow.tvm", shader::kLightMapEmissive}));
     Signs(loc);
     Flags(loc);
-    loc.Write(2048);
     WriteFreezeAndPaths(out);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "scene komis: %s\n", e.what());
-    return false;
-  }
-  return true;
+  });
 }
 
 const assetgen::Register reg{{"scene_komis", 1, Run}};

@@ -4,8 +4,6 @@
 // walls with a tool wall and workbench, a two-post lift, posters, a roller
 // door, tire racks, ceiling strip lights and a blinking neon sign.
 #include <cmath>
-#include <cstdio>
-#include <stdexcept>
 
 #include "canvas.h"
 #include "car_shapes.h"
@@ -56,7 +54,7 @@ void Room(Location& loc, Model& glow) {
   MeshGroup& door = Surface(m, "door", loc.Texture("shutter.png", 256, 256, [](Canvas& c) {
     tex::Shutter(c, Rgba{0.55, 0.58, 0.62, 1});
   }));
-  Panel(door, {kHalfX - 0.05f, 0, 2.6f}, {0, 0, -5.2f}, {0, 3.6f, 0}, {0, 0, 2, 1});
+  Panel(door, {kHalfX - 0.05f, 0, -2.6f}, {0, 0, 5.2f}, {0, 3.6f, 0}, {0, 0, 2, 1});
   MeshGroup& ceiling = Surface(m, "ceiling", loc.Texture("ceiling.png", 256, 256, [](Canvas& c) {
     tex::Corrugated(c, Rgba{0.35, 0.36, 0.38, 1}, 8);
   }));
@@ -192,8 +190,7 @@ void Chrome(Location& loc) {
 }
 
 bool Run(const std::string& out) {
-  try {
-    Location loc("garaz", out);
+  return BuildScene("garaz", out, 1024, [](Location& loc) {
     loc.Config().lightColour = {0.85f, 0.85f, 0.9f};
     loc.Config().ambientSound = "amb_garage.ogg";
     loc.Config().roadReflection = 0.45f;
@@ -203,16 +200,10 @@ bool Run(const std::string& out) {
     loc.Light().skyAmbient = {0.12f, 0.12f, 0.13f};
     loc.Light().groundAmbient = {0.07f, 0.07f, 0.075f};
     BuildFloor(loc);
-    Model& glow = loc.Slot(2, {"lights.tvm", shader::kLightMapEmissive});
-    Room(loc, glow);
+    Room(loc, loc.Slot(2, {"lights.tvm", shader::kLightMapEmissive}));
     Sign(loc);
     Chrome(loc);
-    loc.Write(1024);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "scene garaz: %s\n", e.what());
-    return false;
-  }
-  return true;
+  });
 }
 
 const assetgen::Register reg{{"scene_garaz", 1, Run}};

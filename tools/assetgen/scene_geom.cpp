@@ -55,11 +55,11 @@ void Floor(MeshGroup& g, glm::vec2 lo, glm::vec2 hi, float y, float tile, float 
   PlanarUv(g, from, metres);
 }
 
-void Rod(MeshGroup& g, glm::vec3 a, glm::vec3 b, float radius, int segments) {
+void Rod(MeshGroup& g, glm::vec3 a, glm::vec3 b, float radius, int segments, bool caps) {
   glm::vec3 d = b - a;
   float len = glm::length(d);
   if (len < 1e-5f) return;
-  AddCylinder(g, a, d / len, radius, len, segments, true);
+  AddCylinder(g, a, d / len, radius, len, segments, caps);
 }
 
 glm::vec3 Heading(float deg) {

@@ -28,8 +28,8 @@ void Panel(MeshGroup& g, glm::vec3 corner, glm::vec3 right, glm::vec3 up, glm::v
 // tiles of `tile` metres (so its baked light has room), facing up.
 void Floor(MeshGroup& g, glm::vec2 lo, glm::vec2 hi, float y, float tile, float metres);
 
-// A pole (cylinder) from a to b.
-void Rod(MeshGroup& g, glm::vec3 a, glm::vec3 b, float radius, int segments = 8);
+// A pole (cylinder) from a to b; thin members whose ends are hidden need no caps.
+void Rod(MeshGroup& g, glm::vec3 a, glm::vec3 b, float radius, int segments = 8, bool caps = true);
 
 // Unit vector on the ground for a heading in degrees (0 = +z, 90 = +x).
 glm::vec3 Heading(float deg);

@@ -30,8 +30,8 @@ struct Occluder {
 };
 
 struct LightRig {
-  glm::vec3 skyAmbient{0.08f, 0.09f, 0.12f};     // light on faces looking up
-  glm::vec3 groundAmbient{0.04f, 0.04f, 0.045f};  // light on faces looking down
+  glm::vec3 skyAmbient{0.06f, 0.065f, 0.09f};   // light on faces looking up
+  glm::vec3 groundAmbient{0.03f, 0.03f, 0.04f};  // light on faces looking down
   std::vector<Lamp> lamps;
   std::vector<Occluder> occluders;
   // Stored value = light / scale, so the shaders' light-map intensity can

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "dds_writer.h"
@@ -146,6 +147,19 @@ void Location::Write(int lightmapSide) {
   }
   WriteSky();
   WriteTexts();
+}
+
+bool BuildScene(const std::string& name, const std::string& outDir, int lightmapSide,
+                const std::function<void(Location&)>& build) {
+  try {
+    Location loc(name, outDir);
+    build(loc);
+    loc.Write(lightmapSide);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "scene %s: %s\n", name.c_str(), e.what());
+    return false;
+  }
+  return true;
 }
 
 void Location::WriteSky() const {

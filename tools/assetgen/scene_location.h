@@ -36,16 +36,17 @@ struct SlotSpec {
   bool doubles = false;
 };
 
+// The defaults suit an outdoor scene at night.
 struct LocationConfig {
-  glm::vec3 lightColour{0.7f, 0.72f, 0.8f};  // the moon/sun on cars and lit props
-  float bloomThreshold = 0.6f, bloomGlow = 1.5f;
+  glm::vec3 lightColour{0.72f, 0.74f, 0.85f};  // the moon on cars and lit props
+  float bloomThreshold = 0.65f, bloomGlow = 1.5f;
   float roadLightmap = 1.0f;  // multiplied by the rig's scale when written
   float otherLightmap = 1.0f;
   float roadReflection = 0.6f;
   float roadSpecular = 1.0f;
   float shadow = 0.55f;
   float lightRays = 0.7f;
-  float flareSize = 2.0f;
+  float flareSize = 2.2f;
   std::string ambientSound;  // under sfx/
 };
 
@@ -115,5 +116,10 @@ class Location {
   std::vector<std::string> painted_;
   std::function<void(Canvas&)> blinkOff_;
 };
+
+// Runs `build` on a new location and writes it; false (after printing why)
+// when anything fails. The generators of the scene families use this.
+bool BuildScene(const std::string& name, const std::string& outDir, int lightmapSide,
+                const std::function<void(Location&)>& build);
 
 }  // namespace assetgen::scene

@@ -5,7 +5,6 @@
 // screen: the car stands on the left third of the picture, clear of the
 // buttons on the right; the options and profile screens look up at the
 // shop fronts, the credits put the car on the right.
-#include <cstdio>
 #include <string>
 
 #include "canvas.h"
@@ -164,26 +163,14 @@ void WriteFreezeFiles(const std::string& out) {
 }
 
 bool Run(const std::string& out) {
-  try {
-    Location loc("menu", out);
-    loc.Config().lightColour = {0.72f, 0.74f, 0.85f};
+  return BuildScene("menu", out, 1024, [&](Location& loc) {
     loc.Config().ambientSound = "amb_city.ogg";
     loc.Config().roadReflection = 0.6f;
-    loc.Config().flareSize = 2.2f;
-    loc.Config().bloomThreshold = 0.65f;
-    loc.Light().skyAmbient = {0.06f, 0.065f, 0.09f};
-    loc.Light().groundAmbient = {0.03f, 0.03f, 0.04f};
     Ground(loc);
-    Model& glow = loc.Slot(2, {"glow.tvm", shader::kLightMapEmissive});
-    Street(loc, glow);
+    Street(loc, loc.Slot(2, {"glow.tvm", shader::kLightMapEmissive}));
     Neon(loc);
-    loc.Write(1024);
     WriteFreezeFiles(out);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "scene menu: %s\n", e.what());
-    return false;
-  }
-  return true;
+  });
 }
 
 const assetgen::Register reg{{"scene_menu", 1, Run}};

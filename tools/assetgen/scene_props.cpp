@@ -81,15 +81,15 @@ void Truss(MeshGroup& g, glm::vec3 a, glm::vec3 b, float size) {
   const glm::vec3 u = glm::normalize(glm::cross(axis, helper)) * (size * 0.5f);
   const glm::vec3 v = glm::normalize(glm::cross(axis, u)) * (size * 0.5f);
   const glm::vec3 corners[4] = {u + v, u - v, -u - v, -u + v};
-  for (const auto& c : corners) Rod(g, a + c, b + c, 0.025f, 6);
+  for (const auto& c : corners) Rod(g, a + c, b + c, 0.025f, 6, false);
   const float len = glm::length(b - a);
   const int bays = std::max(1, static_cast<int>(len / size));
   for (int i = 0; i < bays; ++i) {
     const glm::vec3 p0 = a + (b - a) * (float(i) / bays), p1 = a + (b - a) * (float(i + 1) / bays);
     for (int s = 0; s < 4; ++s) {
       const glm::vec3 c0 = corners[s], c1 = corners[(s + 1) % 4];
-      Rod(g, p0 + c0, p1 + c1, 0.012f, 4);
-      Rod(g, p0 + c0, p0 + c1, 0.012f, 4);
+      Rod(g, p0 + c0, p1 + c1, 0.012f, 4, false);
+      Rod(g, p0 + c0, p0 + c1, 0.012f, 4, false);
     }
   }
 }
@@ -97,7 +97,7 @@ void Truss(MeshGroup& g, glm::vec3 a, glm::vec3 b, float size) {
 void Bunting(MeshGroup& line, MeshGroup& flags, glm::vec3 a, glm::vec3 b, float sag, int count) {
   auto at = [&](float t) { return a + (b - a) * t - glm::vec3(0, sag * 4 * t * (1 - t), 0); };
   const int pieces = 12;
-  for (int i = 0; i < pieces; ++i) Rod(line, at(float(i) / pieces), at(float(i + 1) / pieces), 0.006f, 4);
+  for (int i = 0; i < pieces; ++i) Rod(line, at(float(i) / pieces), at(float(i + 1) / pieces), 0.006f, 4, false);
   const glm::vec3 side = glm::normalize(glm::cross(b - a, glm::vec3(0, 1, 0)));
   for (int i = 0; i < count; ++i) {
     const float t0 = (i + 0.1f) / count, t1 = (i + 0.9f) / count;

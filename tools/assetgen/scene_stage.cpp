@@ -7,7 +7,6 @@
 // The hop stage is a night parking lot; the dance stage a street party
 // with a lit dance floor in purple and cyan.
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "canvas.h"
@@ -182,9 +181,10 @@ void Dressing(Location& loc, const StageStyle& s) {
     tex::Banner(c, s.headline, s.sub, s.dance ? Rgba{0.3, 0.05, 0.45, 1} : Rgba{0.55, 0.05, 0.05, 1}, pal::kGold);
   }));
   const float y = kTrussTop - 0.3f;
-  Panel(banner, {-6, y - 1.6f, kTrussHalf}, {12, 0, 0}, {0, 1.6f, 0});
-  Panel(banner, {kTrussHalf, y - 1.6f, 6}, {0, 0, -12}, {0, 1.6f, 0});
-  Panel(banner, {-kTrussHalf, y - 1.6f, -6}, {0, 0, 12}, {0, 1.6f, 0});
+  // Facing the stage.
+  Panel(banner, {6, y - 1.6f, kTrussHalf}, {-12, 0, 0}, {0, 1.6f, 0});
+  Panel(banner, {kTrussHalf, y - 1.6f, -6}, {0, 0, 12}, {0, 1.6f, 0});
+  Panel(banner, {-kTrussHalf, y - 1.6f, 6}, {0, 0, -12}, {0, 1.6f, 0});
   MeshGroup& cord = Surface(flags, "cord", loc.Texture("cord.png", 16, 16, [](Canvas& c) { tex::Grain(c, Rgba{0.2, 0.2, 0.2, 1}, 0.0); }));
   MeshGroup& pennants = Surface(flags, "pennants", loc.Texture("pennants.png", 64, 256, [](Canvas& c) { tex::Pennants(c); }));
   for (int i = 0; i < 4; ++i) {
@@ -216,19 +216,14 @@ void HopStick(const std::string& out) {
 }
 
 bool Build(const std::string& out, const StageStyle& s) {
-  try {
-    Location loc(s.name, out);
+  return BuildScene(s.name, out, 1024, [&](Location& loc) {
     loc.Config().lightColour = {0.75f, 0.75f, 0.85f};
     loc.Config().ambientSound = "amb_crowd.ogg";
     loc.Config().roadReflection = 0.5f;
     loc.Config().flareSize = 2.4f;
-    loc.Config().bloomThreshold = 0.65f;
-    loc.Light().skyAmbient = {0.06f, 0.06f, 0.09f};
-    loc.Light().groundAmbient = {0.03f, 0.03f, 0.04f};
     Ground(loc, s);
     Model& glow = loc.Slot(2, {"glow.tvm", shader::kLightMapEmissive, fx::kNone, 0, s.dance});
-    Model& chrome = loc.Slot(7, {"truss.tvm", shader::kChrome});
-    Arena(loc, s, glow, chrome);
+    Arena(loc, s, glow, loc.Slot(7, {"truss.tvm", shader::kChrome}));
     if (s.dance) {
       // The lit dance floor lies on the stage, in the glow slot so it can shine.
       MeshGroup& floor = Surface(glow, "dancefloor", loc.Texture("dancefloor.png", 256, 256, [](Canvas& c) { tex::DanceFloor(c, false); }),
@@ -240,12 +235,7 @@ bool Build(const std::string& out, const StageStyle& s) {
       loc.AddObject({{1.6f, 1.0f, -1.4f}, {0, 0, 0}, "hop_stick.tvm", 20, 1});
     }
     Dressing(loc, s);
-    loc.Write(1024);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "scene %s: %s\n", s.name, e.what());
-    return false;
-  }
-  return true;
+  });
 }
 
 const StageStyle kHop{"hydrocomp", false, "HYDRO CLASH", "HOP  OFF  -  HIGHEST  FRONT  WINS", "HOP OFF",

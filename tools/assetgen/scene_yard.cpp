@@ -4,7 +4,6 @@
 // clear: the workshop with its open, lit door on the -x side, a fence with
 // a gate along +x, tires, drums and pallets by the walls, one flood light
 // over the door and a lamp at the gate.
-#include <cstdio>
 #include <string>
 
 #include "canvas.h"
@@ -116,24 +115,15 @@ void Yard(Location& loc, Model& glow) {
 }
 
 bool Run(const std::string& out) {
-  try {
-    Location loc("hydrotest", out);
-    loc.Config().lightColour = {0.72f, 0.74f, 0.84f};
+  return BuildScene("hydrotest", out, 1024, [](Location& loc) {
     loc.Config().ambientSound = "amb_night.ogg";
     loc.Config().roadReflection = 0.4f;
     loc.Config().flareSize = 2.0f;
-    loc.Config().bloomThreshold = 0.65f;
     loc.Light().skyAmbient = {0.07f, 0.075f, 0.1f};
     loc.Light().groundAmbient = {0.035f, 0.035f, 0.045f};
     Ground(loc);
-    Model& glow = loc.Slot(2, {"glow.tvm", shader::kLightMapEmissive});
-    Yard(loc, glow);
-    loc.Write(1024);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "scene hydrotest: %s\n", e.what());
-    return false;
-  }
-  return true;
+    Yard(loc, loc.Slot(2, {"glow.tvm", shader::kLightMapEmissive}));
+  });
 }
 
 const assetgen::Register reg{{"scene_hydrotest", 1, Run}};

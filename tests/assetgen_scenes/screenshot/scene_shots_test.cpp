@@ -226,8 +226,8 @@ class SceneRig {
 
 // The orbit camera of the garage and the stages at its start angle (-45°),
 // height 1.3, radius as the modes give it for a typical car.
-View Orbit(const char* scene, const char* name, float radius, float lookY, gfx::Vec3 car) {
-  const float a = glm::radians(-45.0f);
+View Orbit(const char* scene, const char* name, float radius, float lookY, gfx::Vec3 car, float angleDeg = -45) {
+  const float a = glm::radians(angleDeg);
   return {scene, name, nullptr, {std::cos(a) * radius, 1.3f, -std::sin(a) * radius}, {0, lookY, 0}, 66, {{car, {0, 90, 0}}}};
 }
 
@@ -285,6 +285,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneShots,
                                            FromFreeze("komis", "komis_shown", "freeze/usedcars1.frz", kDealerCars),
                                            View{"komis", "komis_deal", nullptr, {-3.9f, 1.45f, 1.45f}, {-9, 0.7f, -1.5f}, 70, kDealerCars},
                                            Orbit("garaz", "garaz", 5.6f, 0.4f, {0, 0, 0}),
+                                           Orbit("garaz", "garaz_door", 5.6f, 0.4f, {0, 0, 0}, 160),
+                                           Orbit("garaz", "garaz_posters", 5.6f, 0.4f, {0, 0, 0}, -120),
                                            FromFreeze("menu", "menu_normal", "freeze/menu_normal.frz", {}),
                                            FromFreeze("menu", "menu_wide", "freeze/menu_wide.frz", {}),
                                            FromFreeze("menu", "premenu", "freeze/premenu.frz", {{{0, 0.1f, 2.2f}, {0, -90, 0}}}),
@@ -293,5 +295,6 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneShots,
                                            FromFreeze("menu", "menu4", "freeze/menu4.frz", {{{0, 0.1f, 2.2f}, {0, -90, 0}}}),
                                            Orbit("hydrotest", "hydrotest", 7.2f, 0.67f, {0, 0, 0}),
                                            Orbit("hydrocomp", "hydrocomp", 7.2f, 0.67f, {0, 0, 0}),
-                                           Orbit("hydrocomp_dance", "hydrocomp_dance", 7.2f, 0.67f, {0, 0, 0})),
+                                           Orbit("hydrocomp_dance", "hydrocomp_dance", 7.2f, 0.67f, {0, 0, 0}),
+                                           Orbit("hydrocomp", "hydrocomp_crowd", 7.2f, 0.67f, {0, 0, 0}, 100)),
                          [](const auto& info) { return std::string(info.param.name); });
