@@ -21,7 +21,6 @@
 #include "engine/post_effects.h"
 #include "engine/render_resources.h"
 #include "platform/gfx/atmosphere.h"
-#include "platform/gfx/billboards.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/engine.h"
 #include "platform/gfx/image.h"
@@ -34,9 +33,8 @@
 #include "platform/gfx/shader.h"
 #include "platform/gfx/text2d.h"
 #include "platform/gfx/texture_factory.h"
-#include "platform/os/ini_file.h"
 #include "platform/os/paths.h"
-#include "platform/os/text_list.h"
+#include "world/track_unit.h"
 
 namespace {
 
@@ -100,65 +98,18 @@ class SceneRig {
     return true;
   }
   ~SceneRig() {
+    track.reset();
     TV = {};
     RenderResources = {};
     PostEffects = {};
   }
 
-  // Loads the scene as the location loader would set it up for drawing.
+  // The scene through the game's location loader, as a mode loads it.
   void Load(const std::string& name) {
-    TRenderResources& r = RenderResources;
-    slots = ReadSlots(name, scene.get());
-    for (auto& s : slots) {
-      gfx::Mesh& m = *s.Mesh;
-      switch (s.Shader) {
-        case 1: m.SetMaterial(r.BasicMaterial); m.SetShader(r.RoadShader); break;
-        case 2: m.SetMaterial(r.BasicMaterial); m.SetShader(r.LightMapEmissiveShader); break;
-        case 3: m.SetMaterial(r.BasicMaterial); m.SetShader(r.LightMapShader); break;
-        case 4: m.SetMaterial(r.MatChrome); m.SetShader(r.BasicLightShader); break;
-        case 6: m.SetMaterial(r.MatPeople); m.SetShader(r.BasicLightShader); break;
-        default: break;
-      }
-      if (s.Alpha) {
-        m.SetAlphaTest(true, 128);
-        m.SetBlendingMode(gfx::BlendMode::Alpha);
-      }
-      if (s.Doubles) m.SetDoubleSided(true);
-    }
-    const std::string dir = "Models/" + name + "/";
-    os::IniFile config(GamePath(dir + "config.ini"));
-    const gfx::Vec3 light(float(config.ReadFloat("light", "col.r", 1)), float(config.ReadFloat("light", "col.g", 1)),
-                          float(config.ReadFloat("light", "col.b", 1)));
-    for (gfx::Shader* s : {r.RoadShader, r.BasicLightShader}) s->SetEffectParamVector3("vecLightColor", light);
-    r.RoadShader->SetEffectParamFloat("LightmapIntens", float(config.ReadFloat("lightmap", "road_intens", 1)));
-    r.RoadShader->SetEffectParamFloat("RefIntens", float(config.ReadFloat("RoadShader", "RefIntens", 1)));
-    r.RoadShader->SetEffectParamFloat("SpecularMapIntens", 1.0f);
-    for (gfx::Shader* s : {r.LightMapShader, r.LightMapEmissiveShader})
-      s->SetEffectParamFloat("LightmapIntens", float(config.ReadFloat("lightmap", "other_intens", 1)));
-    r.BloomShader->SetEffectParamFloat("HighlightThreshold", float(config.ReadFloat("bloom", "HighlightThreshold", 0.6)));
-    r.BloomShader->SetEffectParamFloat("SceneIntensity", 1.0f);
-    r.BloomShader->SetEffectParamFloat("GlowIntensity", float(config.ReadFloat("bloom", "GlowIntensity", 1.5)));
-    r.BloomShader->SetEffectParamFloat("BlurWidth", 1.0f);
-    const int sky = textures->LoadTexture(GamePath(dir + "sky/sky.dds"), "skysphere");
-    atmosphere->SkySphere_Enable(true);
-    atmosphere->SkySphere_SetTexture(sky);
-    atmosphere->SkySphere_SetRadius(995);
-    atmosphere->SkySphere_SetScale({1, 0.5f, 1});
-    flares = scene->CreateBillboardSet("instances", 1000);
-    flares->SetTexture(textures->LoadTexture(GamePath("Textures/flare6.dds"), "flare"));
-    const float size = float(config.ReadFloat("flare", "size", 2));
-    flares->SetBillboardSize(size, size);
-    flares->SetBlendingMode(gfx::BlendMode::Add);
-    flares->SetDistanceFade(true, 400, 200, 1);
-    int i = 0;
-    for (const auto& p : ReadFlares(dir + "flare.ini")) {
-      gfx::BillboardInstance b;
-      b.Position = {float(p.x), float(p.y), float(p.z)};
-      b.Scale = gfx::Vec3(2);
-      b.Colour = {1, 0.9f, 0.8f, 0.8f};
-      b.Enabled = true;
-      flares->SetInstance(i++, b);
-    }
+    TTrackEngine e = TTrackEngine::FromTV();
+    e.Sound = nullptr;
+    e.LoadingScreen = nullptr;
+    track = TTrackUnit::LoadMap(name, -1, e);
   }
 
   void PlaceCar(gfx::Vec3 position, gfx::Vec3 rotation) {
@@ -176,39 +127,29 @@ class SceneRig {
     TV.MainCamera->SetViewFrustum(v.fov, 3000, 0.18f);
     TV.MainCamera->SetPosition(v.camera);
     TV.MainCamera->SetLookAt(v.lookAt);
-    std::vector<gfx::Mesh*> scenery, reflected;
-    for (auto& s : slots) {
-      scenery.push_back(s.Mesh);
-      if (s.Shader != 1) reflected.push_back(s.Mesh);
-    }
     DrivingFrameSteps steps;
     steps.TrackPasses = [&] {
+      // The road reflection as the track's pass draws it, without a car.
       TRenderResources& r = RenderResources;
       gfx::Vec3 eye = TV.MainCamera->GetPosition();
       r.RoadCubeMap->SetCubeCenter({eye.x, -eye.y, eye.z});
       r.RoadCubeMap->SetCubeCamera(90, 1000, 0.18f);
       for (int face = 0; face < 6; ++face) {
         r.RoadCubeMap->StartCubeRender(face);
-        TV.Scene->RenderList(reflected);
-        flares->Render();
+        track->RenderReflectedSlots();
         r.RoadCubeMap->EndCubeRender(face);
       }
     };
-    steps.Scenery = [&] { TV.Scene->RenderList(scenery); };
+    steps.Scenery = [&] { track->RenderSlots(); };
     steps.Cars = [&] {
       for (gfx::Mesh* car : cars) car->Render();
     };
-    steps.FlaresAndParticles = [&] { flares->Render(); };
-    for (int i = 0; i < 3; ++i) RunDrivingFrame(steps);
+    steps.FlaresAndParticles = [&] { track->RenderFlares(); };
+    for (int i = 0; i < 3; ++i) {
+      RunDrivingFrame(steps);
+      track->AnimateSlotEffects(1.0 / 60.0);
+    }
     return engine->ReadScreenPixels(w, h);
-  }
-
-  std::vector<Vector3> ReadFlares(const std::string& file) {
-    std::vector<Vector3> out;
-    const os::TextList list = os::TextList::LoadFromFile(GamePath(file));
-    for (const auto& l : list.Lines())
-      if (!l.empty() && l[0] != ';') out.push_back(ParseVectorXZY(l));
-    return out;
   }
 
   std::unique_ptr<gfx::Engine> engine;
@@ -219,8 +160,7 @@ class SceneRig {
   std::unique_ptr<gfx::Scene> scene;
   std::unique_ptr<gfx::Atmosphere> atmosphere;
   std::unique_ptr<gfx::LightEngine> lights;
-  std::vector<SceneSlot> slots;
-  gfx::BillboardSet* flares = nullptr;
+  std::unique_ptr<TTrackUnit> track;
   std::vector<gfx::Mesh*> cars;
 };
 
