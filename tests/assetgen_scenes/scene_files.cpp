@@ -2,38 +2,9 @@
 
 #include <stdexcept>
 
-#include "platform/gfx/mesh.h"
-#include "platform/gfx/scene.h"
-#include "platform/os/ini_file.h"
 #include "platform/os/text_list.h"
 
 std::string GamePath(const std::string& relative) { return std::string(HALVEX_GAME_DIR) + "/" + relative; }
-
-std::vector<SceneSlot> ReadSlots(const std::string& scene, gfx::Scene* into) {
-  os::IniFile ini(GamePath("Models/" + scene + "/track.ini"));
-  if (!ini.Exists()) throw std::runtime_error("Models/" + scene + "/track.ini is missing");
-  std::vector<SceneSlot> slots;
-  for (int i = 0; i < 14; ++i) {
-    const std::string s = "slot" + std::to_string(i);
-    if (!ini.SectionExists(s)) continue;
-    SceneSlot slot;
-    slot.Index = i;
-    slot.Model = ini.ReadString(s, "model", "");
-    slot.Shader = ini.ReadInteger(s, "shader", 0);
-    slot.Fx = ini.ReadInteger(s, "fx", 0);
-    slot.FxGroup = ini.ReadInteger(s, "fxgroup", 0);
-    slot.Collision = ini.ReadBool(s, "collision", false);
-    slot.Alpha = ini.ReadBool(s, "alpha", false);
-    slot.Doubles = ini.ReadBool(s, "doubles", false);
-    slot.Visible = ini.ReadBool(s, "visible", true);
-    if (into) {
-      slot.Mesh = into->CreateMeshBuilder("Ground");
-      slot.Mesh->LoadTVM(GamePath("Models/" + scene + "/" + slot.Model));
-    }
-    slots.push_back(slot);
-  }
-  return slots;
-}
 
 Freeze ReadFreeze(const std::string& relative) {
   const auto lines = os::TextList::LoadFromFile(GamePath(relative)).Lines();
@@ -66,17 +37,4 @@ std::vector<AiPoint> ReadAiPath(const std::string& relative) {
     points.push_back({q.v[0], q.v[1], q.v[2], int(q.v[3] + 0.5)});
   }
   return points;
-}
-
-bool GroundUnder(const std::vector<SceneSlot>& slots, double x, double z, double above, double& y) {
-  bool found = false;
-  for (const auto& s : slots) {
-    if (!s.Collision || !s.Mesh) continue;
-    gfx::MeshHit hit;
-    if (s.Mesh->Collision({float(x), float(above), float(z)}, {float(x), -5.0f, float(z)}, &hit)) {
-      if (!found || hit.Point.y > y) y = hit.Point.y;
-      found = true;
-    }
-  }
-  return found;
 }

@@ -126,26 +126,7 @@ void Surroundings(Location& loc, Model& glow) {
   };
   const Pole poles[] = {{{-13, 0, 15.5f}, {-7, 0.5f, 9}}, {{0, 0, 15.5f}, {0, 0.5f, 9}}, {{13, 0, 15.5f}, {7, 0.5f, 9}},
                         {{-17.5f, 0, 3}, {-9, 0.5f, -1.5f}}, {{17.5f, 0, 3}, {6, 0.5f, 6}}};
-  for (const Pole& p : poles) {
-    const glm::vec3 top = p.base + glm::vec3(0, 7.5f, 0);
-    Rod(metal, p.base, top, 0.11f, 10);
-    Box(metal, top - glm::vec3(0.9f, 0.05f, 0.08f), top + glm::vec3(0.9f, 0.05f, 0.08f));
-    for (float dx : {-0.6f, 0.6f}) {
-      const glm::vec3 head = top + glm::vec3(dx, 0.25f, 0);
-      Box(metal, head - glm::vec3(0.22f, 0.2f, 0.22f), head + glm::vec3(0.22f, 0.2f, 0.22f));
-      const glm::vec3 dir = glm::normalize(p.aim - head);
-      Box(flood, head + dir * 0.2f - glm::vec3(0.17f), head + dir * 0.2f + glm::vec3(0.17f));
-      Lamp l;
-      l.position = head + dir * 0.45f;
-      l.colour = {0.95f, 0.96f, 1.0f};
-      l.intensity = 1.6f;
-      l.range = 9;
-      l.direction = dir;
-      l.coneDeg = 30;
-      l.softDeg = 15;
-      loc.AddLamp(l);
-    }
-  }
+  for (const Pole& p : poles) FloodPole(loc, metal, flood, p.base, p.aim, 7.5f, 2, {{0.95f, 0.96f, 1.0f}, 1.6f, 9, 30});
   for (float lx = -150; lx < 118; lx += 24) StreetLamp(loc, metal, lens, {lx, 0, 18.6f}, 0, 7.2f, 2.2f);
   for (float lx = -138; lx < 90; lx += 24) StreetLamp(loc, metal, lens, {lx, 0, 33.4f}, 180, 7.2f, 2.2f);
   for (float lz = 44; lz < 92; lz += 22) StreetLamp(loc, metal, lens, {106.8f, 0, lz}, -90, 7.2f, 2.2f);

@@ -30,6 +30,28 @@ void StreetLamp(Location& loc, MeshGroup& metal, MeshGroup& lens, glm::vec3 base
   loc.AddLamp(lamp);
 }
 
+void FloodPole(Location& loc, MeshGroup& metal, MeshGroup& lens, glm::vec3 base, glm::vec3 aim, float height, int heads,
+               const LampStyle& style) {
+  const glm::vec3 top = base + glm::vec3(0, height, 0);
+  Rod(metal, base, top, 0.11f, 10);
+  if (heads > 1) Box(metal, top - glm::vec3(0.9f, 0.05f, 0.08f), top + glm::vec3(0.9f, 0.05f, 0.08f));
+  for (int i = 0; i < heads; ++i) {
+    const glm::vec3 head = top + glm::vec3(heads > 1 ? (i ? 0.6f : -0.6f) : 0.0f, 0.25f, 0);
+    const glm::vec3 dir = glm::normalize(aim - head);
+    Box(metal, head - glm::vec3(0.22f, 0.2f, 0.22f), head + glm::vec3(0.22f, 0.2f, 0.22f));
+    Box(lens, head + dir * 0.2f - glm::vec3(0.17f), head + dir * 0.2f + glm::vec3(0.17f));
+    Lamp l;
+    l.position = head + dir * 0.45f;
+    l.colour = style.colour;
+    l.intensity = style.intensity;
+    l.range = style.range;
+    l.direction = dir;
+    l.coneDeg = style.coneDeg;
+    l.softDeg = 15;
+    loc.AddLamp(l);
+  }
+}
+
 void Fixture(Location& loc, MeshGroup& housing, MeshGroup& lens, glm::vec3 centre, glm::vec3 size,
              const LampStyle& style, bool flare) {
   Box(housing, centre - size * 0.5f + glm::vec3(0, size.y * 0.4f, 0), centre + size * 0.5f + glm::vec3(0, size.y * 0.4f, 0));

@@ -23,6 +23,11 @@ struct LampStyle {
 void StreetLamp(Location& loc, MeshGroup& metal, MeshGroup& lens, glm::vec3 base, float headingDeg, float height,
                 float armLength = 1.8f, const LampStyle& style = {});
 
+// A flood light pole at `base`, `height` tall, with `heads` lamps on a cross
+// bar (1 or 2) all aimed at `aim`; the lenses go into `lens`.
+void FloodPole(Location& loc, MeshGroup& metal, MeshGroup& lens, glm::vec3 base, glm::vec3 aim, float height, int heads,
+               const LampStyle& style);
+
 // A ceiling or wall light: a lens box facing `down`; adds its light.
 void Fixture(Location& loc, MeshGroup& housing, MeshGroup& lens, glm::vec3 centre, glm::vec3 size,
              const LampStyle& style, bool flare = true);

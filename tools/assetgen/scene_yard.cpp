@@ -96,20 +96,7 @@ void Yard(Location& loc, Model& glow) {
   MeshGroup& sodium = Surface(glow, "sodium", loc.Texture("lens.png", 16, 16, [](Canvas& c) { tex::Grain(c, pal::kWhite, 0.0); }),
                               loc.Texture("sodium.png", 64, 64, [](Canvas& c) { tex::LampGlow(c, Rgba{1.0, 0.7, 0.35, 1}); }));
   // A flood on a pole by the gate lights the middle of the yard.
-  const glm::vec3 pole{13.5f, 0, -11.5f}, head = pole + glm::vec3(0, 7.0f, 0);
-  Rod(metal, pole, head, 0.1f, 10);
-  const glm::vec3 aim = glm::normalize(glm::vec3(0, 0, 0) - head);
-  Box(metal, head - glm::vec3(0.25f), head + glm::vec3(0.25f));
-  Box(lens, head + aim * 0.25f - glm::vec3(0.2f), head + aim * 0.25f + glm::vec3(0.2f));
-  Lamp flood;
-  flood.position = head + aim * 0.5f;
-  flood.colour = {0.95f, 0.96f, 1.0f};
-  flood.intensity = 1.8f;
-  flood.range = 11;
-  flood.direction = aim;
-  flood.coneDeg = 38;
-  flood.softDeg = 15;
-  loc.AddLamp(flood);
+  FloodPole(loc, metal, lens, {13.5f, 0, -11.5f}, {0, 0, 0}, 7.0f, 1, {{0.95f, 0.96f, 1.0f}, 1.8f, 11, 38});
   StreetLamp(loc, metal, sodium, {16.5f, 0, 4.0f}, -90, 6.5f, 1.6f, {{1.0f, 0.75f, 0.45f}, 1.3f, 7, 65});
   StreetLamp(loc, metal, sodium, {-6.0f, 0, 15.5f}, 180, 6.5f, 1.6f, {{1.0f, 0.75f, 0.45f}, 1.0f, 6, 65});
 }
