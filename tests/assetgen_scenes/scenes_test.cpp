@@ -186,16 +186,24 @@ TEST_F(Scenes, FreezeCamerasSeeTheirCar) {
     const char* scene;
     const char* file;
     gfx::Vec3 car;  // the car the view is about (the file's own when it has one)
+    float heading;
   };
-  const Case cases[] = {{"menu", "freeze/menu_normal.frz", {}},      {"menu", "freeze/menu_wide.frz", {}},
-                        {"menu", "freeze/menu1.frz", {0, 0, 2.2f}},   {"menu", "freeze/menu4.frz", {0, 0, 2.2f}},
-                        {"komis", "freeze/usedcars1.frz", {-9, 0, 9}}, {"komis", "freeze/usedcars0.frz", {-3, 0, 9}}};
+  const gfx::Vec3 menuCar{0, 0, 2.2f};
+  const Case cases[] = {{"menu", "freeze/menu_normal.frz", {}, 0},      {"menu", "freeze/menu_wide.frz", {}, 0},
+                        {"menu", "freeze/menu1.frz", menuCar, -90},      {"menu", "freeze/menu4.frz", menuCar, -90},
+                        {"komis", "freeze/usedcars1.frz", {-9, 0, 9}, -145}, {"komis", "freeze/usedcars0.frz", {-3, 0, 9}, -145}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
     LoadScene(c.scene);
     const Freeze f = ReadFreeze(c.file);
     const gfx::Vec3 car = f.HasCar ? V(f.CarPosition) : c.car;
-    std::string what;
-    EXPECT_FALSE(Blocked(V(f.CameraPosition), car + gfx::Vec3(0, 0.7f, 0), &what)) << c.file << ": " << what;
+    const float a = (f.HasCar ? float(f.CarRotation.y) : c.heading) * 3.14159265f / 180.0f;
+    const gfx::Vec3 forward(std::sin(a), 0, std::cos(a));
+    // Its middle and both ends are in plain view.
+    for (float along : {-2.3f, 0.0f, 2.3f}) {
+      std::string what;
+      EXPECT_FALSE(Blocked(V(f.CameraPosition), car + forward * along + gfx::Vec3(0, 0.7f, 0), &what)) << along << ": " << what;
+    }
   }
 }
 

@@ -157,7 +157,7 @@ void WriteFreezeFiles(const std::string& out) {
   SaveFreeze(dir + "menu_normal.frz", AroundCar(kCarHeading - 40, 7.4f, 1.25f, 1.5f, 62), true, kCar, rotation);
   SaveFreeze(dir + "menu_wide.frz", AroundCar(kCarHeading - 40, 7.4f, 1.25f, 2.2f, 56), true, kCar, rotation);
   SaveFreeze(dir + "premenu.frz", {{-24, 11, -16}, {0, 0.5f, 2}, 62});
-  SaveFreeze(dir + "menu1.frz", AroundCar(kCarHeading + 140, 6.2f, 1.1f, 1.9f, 60));
+  SaveFreeze(dir + "menu1.frz", AroundCar(kCarHeading - 140, 6.4f, 1.15f, 1.9f, 60));
   SaveFreeze(dir + "menu2.frz", {{-6.5f, 1.7f, -1.5f}, {-4.0f, 3.4f, 9.0f}, 64});
   SaveFreeze(dir + "menu4.frz", AroundCar(kCarHeading + 35, 6.5f, 1.2f, -2.1f, 60));
 }
