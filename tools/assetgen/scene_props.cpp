@@ -132,6 +132,25 @@ void Bunting(MeshGroup& line, MeshGroup& flags, glm::vec3 a, glm::vec3 b, float 
   }
 }
 
+void StringLights(Location& loc, MeshGroup& cord, MeshGroup& bulbs, glm::vec3 a, glm::vec3 b, float sag, int count,
+                  glm::vec3 colour, int lampEvery) {
+  auto at = [&](float t) { return a + (b - a) * t - glm::vec3(0, sag * 4 * t * (1 - t), 0); };
+  const int pieces = 16;
+  for (int i = 0; i < pieces; ++i) Rod(cord, at(float(i) / pieces), at(float(i + 1) / pieces), 0.008f, 4, false);
+  for (int i = 0; i < count; ++i) {
+    const glm::vec3 p = at((i + 0.5f) / count) - glm::vec3(0, 0.09f, 0);
+    car::Ellipsoid(bulbs, p, {0.05f, 0.07f, 0.05f}, 4, 6);
+    if (i % lampEvery != 0) continue;
+    Lamp l;
+    l.position = p - glm::vec3(0, 0.1f, 0);
+    l.colour = colour;
+    l.intensity = 0.35f;
+    l.range = 2.2f;
+    l.castsShadows = false;
+    loc.AddLamp(l, false);
+  }
+}
+
 void Barrier(MeshGroup& g, glm::vec3 a, glm::vec3 b) {
   const glm::vec3 up{0, 1, 0};
   Rod(g, a + up * 0.1f, b + up * 0.1f, 0.02f, 6);

@@ -52,6 +52,11 @@ void Truss(MeshGroup& g, glm::vec3 a, glm::vec3 b, float size = 0.4f);
 // flags take the four colour bands of tex::Pennants in turn.
 void Bunting(MeshGroup& line, MeshGroup& flags, glm::vec3 a, glm::vec3 b, float sag, int count);
 
+// Festoon lights: bulbs hanging from a sagging cord from a to b, every
+// `lampEvery`-th one baked as a small lamp of `colour`.
+void StringLights(Location& loc, MeshGroup& cord, MeshGroup& bulbs, glm::vec3 a, glm::vec3 b, float sag, int count,
+                  glm::vec3 colour, int lampEvery = 3);
+
 // A crowd barrier (feet, frame and bars) from a to b.
 void Barrier(MeshGroup& g, glm::vec3 a, glm::vec3 b);
 

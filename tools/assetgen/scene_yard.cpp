@@ -97,6 +97,14 @@ void Yard(Location& loc, Model& glow) {
                               loc.Texture("sodium.png", 64, 64, [](Canvas& c) { tex::LampGlow(c, Rgba{1.0, 0.7, 0.35, 1}); }));
   // A flood on a pole by the gate lights the middle of the yard.
   FloodPole(loc, metal, lens, {13.5f, 0, -11.5f}, {0, 0, 0}, 7.0f, 1, {{0.95f, 0.96f, 1.0f}, 1.8f, 11, 38});
+  // Festoon lights from the workshop's eaves to poles by the fence.
+  MeshGroup& cord = Surface(m, "cord", loc.Texture("cord.png", 16, 16, [](Canvas& c) { tex::Grain(c, Rgba{0.12, 0.12, 0.12, 1}, 0.0); }));
+  MeshGroup& bulbs = Surface(glow, "bulbs", loc.Texture("lens.png", 16, 16, [](Canvas& c) { tex::Grain(c, pal::kWhite, 0.0); }),
+                             loc.Texture("bulbglow.png", 32, 32, [](Canvas& c) { tex::LampGlow(c, Rgba{1.0, 0.75, 0.4, 1}); }));
+  for (float z : {-8.0f, 0.0f, 8.0f}) {
+    Rod(metal, {13.6f, 0, z}, {13.6f, 4.3f, z}, 0.06f, 8);
+    StringLights(loc, cord, bulbs, {x1, 4.7f, z * 0.8f}, {13.6f, 4.2f, z}, 0.9f, 22, {1.0f, 0.72f, 0.4f});
+  }
   StreetLamp(loc, metal, sodium, {16.5f, 0, 4.0f}, -90, 6.5f, 1.6f, {{1.0f, 0.75f, 0.45f}, 1.3f, 7, 65});
   StreetLamp(loc, metal, sodium, {-6.0f, 0, 15.5f}, 180, 6.5f, 1.6f, {{1.0f, 0.75f, 0.45f}, 1.0f, 6, 65});
 }
