@@ -20,20 +20,14 @@
 #include "engine/driving_frame.h"
 #include "engine/post_effects.h"
 #include "engine/render_resources.h"
-#include "platform/gfx/atmosphere.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/engine.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/light_engine.h"
-#include "platform/gfx/material_factory.h"
 #include "platform/gfx/mesh.h"
-#include "platform/gfx/particle_system.h"
 #include "platform/gfx/scene.h"
-#include "platform/gfx/screen2d.h"
 #include "platform/gfx/shader.h"
-#include "platform/gfx/text2d.h"
-#include "platform/gfx/texture_factory.h"
-#include "platform/os/paths.h"
+#include "rig/engine_rig.h"
 #include "world/track_unit.h"
 
 namespace {
@@ -47,62 +41,31 @@ struct View {
   std::vector<std::pair<gfx::Vec3, gfx::Vec3>> cars;  // position, rotation (degrees)
 };
 
+// The shared rig with real OpenGL, and the settings a mode's frame reads.
 class SceneRig {
  public:
   bool Start(int w, int h) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) return false;
-    os::SetProgramDir(HALVEX_GAME_DIR);
-    os::ClearPathCache();
-    Settings = TGameSettings{};
+    rig::RigDesc d;
+    d.Gl = true;
+    d.Width = w;
+    d.Height = h;
+    d.Scene = true;
+    d.Materials = true;
+    d.Lights = true;
+    d.RenderResources = true;
+    rig_ = std::make_unique<rig::EngineRig>(d);
+    if (!rig_->Ready()) return false;
     Settings.post = true;
     Settings.carshadow = false;
     Settings.carreflex = false;
     Settings.roadreflex = true;
-    Settings.reflres = 256;
-    gfx::EngineDesc d;
-    d.Width = w;
-    d.Height = h;
-    d.FixedFrameTimeMs = 1000.0 / 60.0;
-    engine = std::make_unique<gfx::Engine>(d);
-    if (!engine->InitWindowed(nullptr)) return false;
-    Globals.ScreenWidth = w;
-    Globals.ScreenHeight = h;
-    Globals.ScreenWidthF = float(w);
-    Globals.ScreenHeightF = float(h);
-    screen2d = std::make_unique<gfx::Screen2D>(*engine);
-    text2d = std::make_unique<gfx::Text2D>(*engine);
-    textures = std::make_unique<gfx::TextureFactory>(*engine);
-    materials = std::make_unique<gfx::MaterialFactory>(*engine);
-    scene = std::make_unique<gfx::Scene>(*engine);
-    atmosphere = std::make_unique<gfx::Atmosphere>(*engine);
-    lights = std::make_unique<gfx::LightEngine>(*engine);
-    TV = {};
-    TV.Engine = engine.get();
-    TV.Screen2D = screen2d.get();
-    TV.Text2D = text2d.get();
-    TV.TextureFactory = textures.get();
-    TV.MaterialFactory = materials.get();
-    TV.Scene = scene.get();
-    TV.Atmosphere = atmosphere.get();
-    TV.LightEngine = lights.get();
-    TV.MainCamera = scene->CreateCamera("MainCamera");
-    TV.MainCamera->SetViewFrustum(70, 3000, 0.18f);
-    TV.LightCamera = scene->CreateCamera("LightCamera");
-    TV.PartSystem = scene->CreateParticleSystem("PartSystem");
-    scene->SetCamera(TV.MainCamera);
-    LoadCommonTextures();
-    CreateShadersAndSurfaces();
-    CreateMaterials();
-    Globals.MainLightId = lights->CreateDirectionalLight(gfx::Vec3(1, -1, 1), 1, 1, 1, "MainLight");
+    TV.Scene->SetCamera(TV.MainCamera);
+    Globals.MainLightId = TV.LightEngine->CreateDirectionalLight(gfx::Vec3(1, -1, 1), 1, 1, 1, "MainLight");
     return true;
   }
-  ~SceneRig() {
-    track.reset();
-    TV = {};
-    RenderResources = {};
-    PostEffects = {};
-  }
+  ~SceneRig() { track.reset(); }
 
   // The scene through the game's location loader, as a mode loads it.
   void Load(const std::string& name) {
@@ -113,7 +76,7 @@ class SceneRig {
   }
 
   void PlaceCar(gfx::Vec3 position, gfx::Vec3 rotation) {
-    gfx::Mesh* car = scene->CreateMeshBuilder("car");
+    gfx::Mesh* car = TV.Scene->CreateMeshBuilder("car");
     cars.push_back(car);
     car->LoadTVM(GamePath("Models/Cars/bellamar.tvm"));
     car->SetShader(RenderResources.BasicLightShader);
@@ -149,19 +112,14 @@ class SceneRig {
       RunDrivingFrame(steps);
       track->AnimateSlotEffects(1.0 / 60.0);
     }
-    return engine->ReadScreenPixels(w, h);
+    return TV.Engine->ReadScreenPixels(w, h);
   }
 
-  std::unique_ptr<gfx::Engine> engine;
-  std::unique_ptr<gfx::Screen2D> screen2d;
-  std::unique_ptr<gfx::Text2D> text2d;
-  std::unique_ptr<gfx::TextureFactory> textures;
-  std::unique_ptr<gfx::MaterialFactory> materials;
-  std::unique_ptr<gfx::Scene> scene;
-  std::unique_ptr<gfx::Atmosphere> atmosphere;
-  std::unique_ptr<gfx::LightEngine> lights;
   std::unique_ptr<TTrackUnit> track;
   std::vector<gfx::Mesh*> cars;
+
+ private:
+  std::unique_ptr<rig::EngineRig> rig_;
 };
 
 // The orbit camera of the garage and the stages at its start angle (-45°),
