@@ -33,12 +33,13 @@
 namespace {
 
 struct View {
-  const char* scene;
-  const char* name;
+  std::string scene;
+  std::string name;
   const char* freeze;  // the camera (and car) come from this file when set
   gfx::Vec3 camera, lookAt;
   float fov;
   std::vector<std::pair<gfx::Vec3, gfx::Vec3>> cars;  // position, rotation (degrees)
+  int route = -1;  // the race tracks load route 0
 };
 
 // The shared rig with real OpenGL, and the settings a mode's frame reads.
@@ -68,11 +69,11 @@ class SceneRig {
   ~SceneRig() { track.reset(); }
 
   // The scene through the game's location loader, as a mode loads it.
-  void Load(const std::string& name) {
+  void Load(const std::string& name, int route = -1) {
     TTrackEngine e = TTrackEngine::FromTV();
     e.Sound = nullptr;
     e.LoadingScreen = nullptr;
-    track = TTrackUnit::LoadMap(name, -1, e);
+    track = TTrackUnit::LoadMap(name, route, e);
   }
 
   void PlaceCar(gfx::Vec3 position, gfx::Vec3 rotation) {
@@ -134,6 +135,56 @@ View FromFreeze(const char* scene, const char* name, const char* file,
   return {scene, name, file, {}, {}, 0, std::move(cars)};
 }
 
+// Points (x, z) of an AI path file as the driver reads them.
+std::vector<gfx::Vec3> PathPoints(const std::string& file) {
+  std::vector<gfx::Vec3> points;
+  for (const AiPoint& p : ReadAiPath(file)) points.push_back({float(p.X), 0, float(p.Z)});
+  return points;
+}
+
+// A race track seen along its route 0, as a chase camera would: the view at
+// `share` of the way along the AI path, a car on the path just ahead.
+View AlongRoute(int track, float share) {
+  const std::string name = "trasa" + std::to_string(track);
+  const std::vector<gfx::Vec3> path = PathPoints("ai/" + name + "_route0.txt");
+  View v{name, name + "_route0_" + std::to_string(int(share * 100)), nullptr, {}, {}, 64, {}, 0};
+  if (path.size() < 8) return v;
+  const std::size_t i = std::min(path.size() - 4, std::size_t(share * float(path.size() - 1)));
+  const gfx::Vec3 at = path[i], ahead = path[i + 3];
+  const gfx::Vec3 dir = glm::normalize(ahead - at);
+  v.camera = at - dir * 7.0f + gfx::Vec3(0, 2.4f, 0);
+  v.lookAt = at + dir * 12.0f + gfx::Vec3(0, 0.8f, 0);
+  v.cars.push_back({at + gfx::Vec3(0, 0.1f, 0), {0, glm::degrees(std::atan2(dir.x, dir.z)), 0}});
+  return v;
+}
+
+// The route's views are placed from the AI path, which has no heights: the
+// camera, look-at point and car go up to the nearest checkpoint's height (the
+// hillside track climbs 44 m).
+void LiftToTheRoad(View& v, const TTrackUnit& track) {
+  auto heightAt = [&](const gfx::Vec3& p) {
+    float best = 1e30f, y = 0;
+    for (int i = 0; i <= track.LastCheckpoint; ++i) {
+      const Vector3& c = track.Checkpoints[i];
+      const float d = float((c.x - p.x) * (c.x - p.x) + (c.z - p.z) * (c.z - p.z));
+      if (d < best) best = d, y = float(c.y);
+    }
+    return y;
+  };
+  v.camera.y += heightAt(v.camera);
+  v.lookAt.y += heightAt(v.lookAt);
+  for (auto& car : v.cars) car.first.y += heightAt(car.first);
+}
+
+// The lobby's view of a race track: its spot freeze file.
+View LobbySpot(int track) {
+  const std::string name = "trasa" + std::to_string(track);
+  static std::vector<std::string> files;
+  files.push_back("freeze/track" + std::to_string(track) + "spot.frz");
+  View v{name, name + "_lobby", files.back().c_str(), {}, {}, 0, {}, -1};
+  return v;
+}
+
 // A freeze file's camera, and its car when it has one.
 void ApplyFreeze(View& v) {
   const Freeze f = ReadFreeze(v.freeze);
@@ -158,12 +209,13 @@ TEST_P(SceneShots, ShowALitScene) {
   constexpr int kW = 800, kH = 450;
   SceneRig rig;
   if (!rig.Start(kW, kH)) GTEST_SKIP() << "no X display or no OpenGL 3.3 context";
-  rig.Load(v.scene);
+  rig.Load(v.scene, v.route);
+  if (v.route >= 0) LiftToTheRoad(v, *rig.track);
   for (const auto& [position, rotation] : v.cars) rig.PlaceCar(position, rotation);
   int w = 0, h = 0;
   const auto pixels = rig.Shoot(v, w, h);
   ASSERT_EQ(w, kW);
-  gfx::detail::WriteImageFile(std::string("scene_") + v.name + ".png", w, h, pixels);
+  gfx::detail::WriteImageFile("scene_" + v.name + ".png", w, h, pixels);
   // A night scene: mostly dark, but with a readable middle and bright lamps.
   std::vector<int> luma;
   for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) luma.push_back((pixels[i] + pixels[i + 1] + pixels[i + 2]) / 3);
@@ -196,3 +248,11 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneShots,
                                            Orbit("hydrocomp_dance", "hydrocomp_dance", 7.2f, 0.67f, {0, 0, 0}),
                                            Orbit("hydrocomp", "hydrocomp_crowd", 7.2f, 0.67f, {0, 0, 0}, 100)),
                          [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(RaceTracks, SceneShots,
+                         ::testing::Values(AlongRoute(1, 0.1f), AlongRoute(1, 0.5f), AlongRoute(1, 0.9f),
+                                           AlongRoute(2, 0.1f), AlongRoute(2, 0.5f), AlongRoute(2, 0.9f),
+                                           AlongRoute(3, 0.1f), AlongRoute(3, 0.5f), AlongRoute(3, 0.9f),
+                                           AlongRoute(4, 0.1f), AlongRoute(4, 0.5f), AlongRoute(4, 0.9f),
+                                           LobbySpot(1), LobbySpot(2), LobbySpot(3), LobbySpot(4)),
+                         [](const auto& info) { return info.param.name; });
