@@ -30,6 +30,7 @@
 namespace physics {
 
 class World;
+struct WheelRecord;
 
 struct WheelDesc {
   float Mass = 5;               // kg; with the radius it gives the spin inertia
@@ -116,18 +117,17 @@ class Vehicle {
   // Spin, suspension history, slides and commands back to rest.
   void Reset();
 
-  // Run by the world before each of its steps.
-  void Step(float dt);
+  // Run by the world before each of its steps (vehicle_step.cpp).
+  void Step(float dtS);
   void AppendDebugLines(std::vector<DebugLine>& out) const;
 
  private:
-  struct Wheel;
-  Wheel& At(int wheel);
-  const Wheel& At(int wheel) const;
+  WheelRecord& At(int wheel);
+  const WheelRecord& At(int wheel) const;
 
   World& world_;
   int body_;
-  std::array<std::unique_ptr<Wheel>, kMaxWheels> wheels_;
+  std::array<std::unique_ptr<WheelRecord>, kMaxWheels> wheels_;
   int subSteps_ = 4;
   float dragArea_ = 0, airDensity_ = 1.2f, rollingResistance_ = 0;
 };
