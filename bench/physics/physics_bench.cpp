@@ -1,7 +1,7 @@
 // One 1/120 s physics step with 1, 2 and 6 cars driving on a track-sized
-// static mesh: the cars' wheel commands (torque, brake, steering, tire
-// values, as the drive-train hands them each step), the vehicles' sub-steps
-// and Bullet's step. Reported as the median of repeated runs.
+// static mesh: each car's wheel states read and its wheel commands (torque,
+// steering, tire values) handed once, as the drive-train does, the
+// vehicles' sub-steps and Bullet's step. Reported as the median of repeated runs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -89,16 +89,16 @@ struct Scene {
 
   void Step(int i) {
     for (int id : vehicles) {
-      auto& v = world.GetVehicle(id);
+      const physics::WheelStateSet wheels = world.WheelStates(id);
+      physics::WheelCommands commands{};
       for (int w = 0; w < 4; ++w) {
-        float u = std::fabs(v.GetWheelAngularVelocity(w) * 0.32f);
-        v.SetTireFriction(w, 8 * u * 0.02f, 4 * u * 0.02f, u * 0.15f, 4 * u * 0.15f);
+        float u = std::fabs(wheels[w].SpinRadS * 0.32f);
+        commands[w].Tire = {8 * u * 0.02f, 4 * u * 0.02f, u * 0.15f, 4 * u * 0.15f};
       }
-      v.SetWheelTorque(2, 400, 0.2f);
-      v.SetWheelTorque(3, 400, 0.2f);
+      for (int w : {2, 3}) commands[w].DriveTorqueNm = 400, commands[w].DriveDampingNmPerRadS = 0.2f;
       float steer = 15.0f * std::sin(i * 0.01f);
-      v.SetWheelSteerAngle(0, steer, 0.2f);
-      v.SetWheelSteerAngle(1, steer, 0.2f);
+      for (int w : {0, 1}) commands[w].SteerDeg = steer, commands[w].SteerDamping = 0.2f;
+      world.SetWheelCommands(id, commands);
     }
     world.Simulate(1.0f / 120.0f);
   }
@@ -114,7 +114,7 @@ void BM_PhysicsStep(benchmark::State& state) {
   }
   int down = 0;
   for (int id : scene.vehicles)
-    for (int w = 0; w < 4; ++w) down += scene.world.GetVehicle(id).IsWheelOnGround(w);
+    for (const physics::WheelState& w : scene.world.WheelStates(id)) down += w.OnGround;
   state.counters["cars"] = static_cast<double>(state.range(0));
   // Guards the figure: a car that flew off or fell through costs nothing.
   state.counters["wheels_down"] = down;

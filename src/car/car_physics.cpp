@@ -145,6 +145,7 @@ void CreateCarBody(TCarUnit& car, const std::vector<physics::Vec3>& points) {
   if (car.PhysicsBody >= 0 && world.BodyExists(car.PhysicsBody)) world.DestroyBody(car.PhysicsBody);
   car.PhysicsBody = car.VehicleId = -1;
   car.WheelIds = {-1, -1, -1, -1};
+  car.WheelCommands = {};
   if (car.BodyMass <= 0)
     throw GameError("data\\body\\" + car.BodyFile + ": the car has no mass (key mass)");
   CheckDrivable(car);
@@ -212,11 +213,14 @@ void PlaceCarBody(TCarUnit& car, double x, double y, double z, double headingDeg
   world.SetBodyMaterial(car.PhysicsBody, PhysicsMaterials.Chassis >= 0 ? PhysicsMaterials.Chassis : 0);
   if (physics::Vehicle* v = VehicleOf(car)) {
     v->Reset();
-    for (int id : car.WheelIds) {
+    for (int i = 0; i < 4; ++i) {
+      const int id = car.WheelIds[i];
       if (id < 0 || !v->HasWheel(id)) continue;
-      v->SetTireFriction(id, 0, 0, 0, 0);
+      car.WheelCommands[i].ClearStepCommands();
+      car.WheelCommands[i].Tire = {};
       v->SetWheelMaterial(id, 0);
     }
+    SendWheelCommands(car);
   }
   SyncCarMeshes(car);
 }
@@ -226,10 +230,31 @@ void RemoveCarBody(TCarUnit& car) {
     TV.Physics->DestroyBody(car.PhysicsBody);  // its vehicle and wheels with it
   car.PhysicsBody = car.VehicleId = -1;
   car.WheelIds = {-1, -1, -1, -1};
+  car.WheelCommands = {};
 }
 
 void ResetCarVehicle(TCarUnit& car) {
+  for (physics::WheelCommand& c : car.WheelCommands) c.ClearStepCommands();
   if (physics::Vehicle* v = VehicleOf(car)) v->Reset();
+}
+
+void SendWheelCommands(TCarUnit& car) {
+  physics::Vehicle* v = VehicleOf(car);
+  if (!v) return;
+  physics::WheelCommands bySlot{};
+  for (int i = 0; i < 4; ++i)
+    if (car.WheelIds[i] >= 0 && v->HasWheel(car.WheelIds[i])) bySlot[car.WheelIds[i]] = car.WheelCommands[i];
+  TV.Physics->SetWheelCommands(car.VehicleId, bySlot);
+  for (physics::WheelCommand& c : car.WheelCommands) c.ClearStepCommands();
+}
+
+std::array<physics::WheelState, 4> CornerWheelStates(const TCarUnit& car) {
+  std::array<physics::WheelState, 4> corners{};
+  if (!TV.Physics || car.VehicleId < 0 || !TV.Physics->VehicleExists(car.VehicleId)) return corners;
+  const physics::WheelStateSet bySlot = TV.Physics->WheelStates(car.VehicleId);
+  for (int i = 0; i < 4; ++i)
+    if (car.WheelIds[i] >= 0 && car.WheelIds[i] < physics::kMaxWheels) corners[i] = bySlot[car.WheelIds[i]];
+  return corners;
 }
 
 void SyncCarMeshes(TCarUnit& car) {

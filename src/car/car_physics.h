@@ -4,11 +4,13 @@
 // updates from the simulation, and the collision checks of a driving frame.
 // The drive-train (driver inputs to torque, brakes and steering) is in
 // drivetrain.h.
+#include <array>
 #include <string>
 #include <vector>
 
 #include "common/parsers.h"
 #include "platform/physics/physics_types.h"
+#include "platform/physics/wheel_commands.h"
 
 class TCarUnit;
 namespace physics {
@@ -82,6 +84,11 @@ void PlaceCarBody(TCarUnit& car, double x, double y, double z, double headingDeg
 void RemoveCarBody(TCarUnit& car);
 // Brings the vehicle's wheels and commands back to rest (recovery, barrier).
 void ResetCarVehicle(TCarUnit& car);
+// Hands the car's WheelCommands (by corner) to its vehicle for the next
+// step, then clears their one-step parts (torque, brake, lock).
+void SendWheelCommands(TCarUnit& car);
+// Each corner's wheel as of the last step (Exists false where there is none).
+std::array<physics::WheelState, 4> CornerWheelStates(const TCarUnit& car);
 // The chassis and tire meshes take the simulation's transforms (each keeps
 // its own scale); Position follows the chassis.
 void SyncCarMeshes(TCarUnit& car);

@@ -73,7 +73,7 @@ TEST_F(CarBehaviour, TopSpeedIsReachedAndHeld) {
   EXPECT_NEAR(car.Speed, at60, 1.5);
   EXPECT_GT(car.Speed, 130);
   EXPECT_LT(car.Speed, 220);
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(VehicleOf(car).IsWheelOnGround(car.WheelIds[i]));
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(CornerWheelStates(car)[i].OnGround);
 }
 
 TEST_F(CarBehaviour, BrakingFromHundredStopsInAPlausibleDistance) {
@@ -133,7 +133,7 @@ TEST_F(CarBehaviour, FullLockAtFiftyTurnsACircleWithoutFlipping) {
   EXPECT_LT(maxRoll, 15);
   EXPECT_GT(diameter, 8);
   EXPECT_LT(diameter, 80);
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(VehicleOf(car).IsWheelOnGround(car.WheelIds[i])) << "wheel " << i;
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(CornerWheelStates(car)[i].OnGround) << "wheel " << i;
 }
 
 TEST_F(CarBehaviour, ABurnoutSpinsTheDrivenWheelsPastTheGroundSpeed) {

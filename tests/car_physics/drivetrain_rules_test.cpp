@@ -165,7 +165,7 @@ TEST_F(DrivingTest, HeldSteeringStopsAtTheLimitAndReturnsToCentreWhenLetGo) {
   car.Controls.SteerRightKey = true;
   Run(1);
   EXPECT_NEAR(car.Steer, car.SteerLimit, 1e-9);
-  EXPECT_NEAR(VehicleOf(car).GetWheelSteerAngle(car.WheelIds[0]), car.SteerLimit, 0.5);
+  EXPECT_NEAR(CornerWheelStates(car)[0].SteerDeg, car.SteerLimit, 0.5);
   car.Controls.SteerRightKey = false;
   Run(2);
   EXPECT_EQ(car.Steer, 0);

@@ -95,7 +95,7 @@ class DrivingTest : public ::testing::Test {
   physics::Vehicle& VehicleOf(TCarUnit& car) { return TV.Physics->GetVehicle(car.VehicleId); }
   physics::Vec3 Where(TCarUnit& car) { return TV.Physics->GetBodyPosition(car.PhysicsBody); }
   double RimSpeed(TCarUnit& car, int wheel) {
-    return VehicleOf(car).GetWheelAngularVelocity(car.WheelIds[wheel]) * car.TireRadius;
+    return CornerWheelStates(car)[wheel].SpinRadS * car.TireRadius;
   }
   void Key(int key, bool down) { TV.Input->InjectKey(key, down); }
 

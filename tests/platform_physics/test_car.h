@@ -63,16 +63,26 @@ struct TestCar {
   }
 
   physics::Vehicle& Car() { return world.GetVehicle(vehicle); }
+  // The wheels' commands, by slot, handed for each step by Step.
+  physics::WheelCommands commands{};
+  // One step with `commands`; their one-step parts are then cleared, as
+  // the game clears its own.
+  void Step() {
+    world.SetWheelCommands(vehicle, commands);
+    world.Simulate(kStep);
+    for (physics::WheelCommand& c : commands) c.ClearStepCommands();
+  }
+  physics::WheelStateSet Wheels() const { return world.WheelStates(vehicle); }
   void Run(float seconds) {
     int steps = static_cast<int>(std::lround(seconds / kStep));
-    for (int i = 0; i < steps; ++i) world.Simulate(kStep);
+    for (int i = 0; i < steps; ++i) Step();
   }
   // Forward speed along the body's z axis, m/s.
   float ForwardSpeed() { return world.GetBodyLinearVelocityLocal(body).z; }
-  float RimSpeed(int wheel) { return Car().GetWheelAngularVelocity(wheel) * Car().GetWheelDesc(wheel).Radius; }
+  float RimSpeed(int wheel) { return Wheels()[wheel].SpinRadS * Car().GetWheelDesc(wheel).Radius; }
   float TotalLoad() {
     float sum = 0;
-    for (int i = 0; i < 4; ++i) sum += Car().GetWheelLoad(i);
+    for (const physics::WheelState& w : Wheels()) sum += w.LoadN;
     return sum;
   }
   void Settle() { Run(2.0f); }

@@ -56,46 +56,47 @@ int Vehicle::WheelCount() const {
 
 const WheelDesc& Vehicle::GetWheelDesc(int wheel) const { return At(wheel).Desc; }
 
-void Vehicle::SetWheelTorque(int wheel, float torque, float damping) {
-  WheelRecord& w = At(wheel);
-  w.Torque = std::isfinite(torque) ? torque : 0;
-  w.TorqueDamping = std::max(0.0f, damping);
+void Vehicle::SetWheelCommands(const WheelCommands& commands) {
+  for (int i = 0; i < kMaxWheels; ++i) {
+    if (!HasWheel(i)) continue;
+    const WheelCommand& c = commands[i];
+    WheelRecord& w = *wheels_[i];
+    w.Torque = std::isfinite(c.DriveTorqueNm) ? c.DriveTorqueNm : 0;
+    w.TorqueDamping = std::max(0.0f, c.DriveDampingNmPerRadS);
+    w.BrakeDecel = std::fabs(c.BrakeDecelRadS2);
+    w.BrakeLimit = std::fabs(c.BrakeTorqueNm);
+    w.Locked = c.Locked;
+    w.LockFriction = c.Locked ? std::max(0.0f, c.LockFriction) : 0;
+    w.LockTorque = c.Locked ? std::fabs(c.LockTorqueNm) : 0;
+    w.DriveInertia = std::max(0.0f, c.DriveInertiaKgM2);
+    w.SteerTarget = std::isfinite(c.SteerDeg) ? std::clamp(c.SteerDeg, -89.0f, 89.0f) : 0;
+    w.SteerDamping = std::clamp(c.SteerDamping, 0.0f, 0.99f);
+    w.SideStatic = std::fabs(c.Tire.SideStaticMps);
+    w.SideKinetic = std::fabs(c.Tire.SideKineticMps);
+    w.DriveStatic = std::fabs(c.Tire.DriveStaticMps);
+    w.DriveKinetic = std::fabs(c.Tire.DriveKineticMps);
+  }
 }
 
-void Vehicle::SetWheelBrake(int wheel, float deceleration, float torqueLimit) {
-  WheelRecord& w = At(wheel);
-  w.BrakeDecel = std::fabs(deceleration);
-  w.BrakeLimit = std::fabs(torqueLimit);
-}
-
-void Vehicle::SetWheelLock(int wheel, float friction, float torque) {
-  WheelRecord& w = At(wheel);
-  w.Locked = true;
-  w.LockFriction = std::max(0.0f, friction);
-  w.LockTorque = std::max(w.LockTorque, std::fabs(torque));
-}
-
-void Vehicle::SetWheelDriveInertia(int wheel, float inertia) { At(wheel).DriveInertia = std::max(0.0f, inertia); }
-
-void Vehicle::SetWheelSteerAngle(int wheel, float degrees, float damping) {
-  WheelRecord& w = At(wheel);
-  w.SteerTarget = std::isfinite(degrees) ? std::clamp(degrees, -89.0f, 89.0f) : 0;
-  w.SteerDamping = std::clamp(damping, 0.0f, 0.99f);
-}
-
-float Vehicle::GetWheelSteerAngle(int wheel) const { return At(wheel).Steer; }
-
-void Vehicle::SetTireFriction(int wheel, float sideStatic, float sideKinetic, float driveStatic, float driveKinetic) {
-  WheelRecord& w = At(wheel);
-  w.SideStatic = std::fabs(sideStatic);
-  w.SideKinetic = std::fabs(sideKinetic);
-  w.DriveStatic = std::fabs(driveStatic);
-  w.DriveKinetic = std::fabs(driveKinetic);
-}
-
-std::array<float, 4> Vehicle::GetTireFriction(int wheel) const {
-  const WheelRecord& w = At(wheel);
-  return {w.SideStatic, w.SideKinetic, w.DriveStatic, w.DriveKinetic};
+WheelStateSet Vehicle::WheelStates() const {
+  WheelStateSet states;
+  for (int i = 0; i < kMaxWheels; ++i) {
+    if (!HasWheel(i)) continue;
+    const WheelRecord& w = *wheels_[i];
+    WheelState& s = states[i];
+    s.Exists = true;
+    s.SpinRadS = w.Spin;
+    s.SteerDeg = w.Steer;
+    s.OnGround = w.OnGround;
+    s.Sliding = w.SideSliding || w.DriveSliding;
+    s.LoadN = w.Load;
+    s.CompressionM = w.Compression;
+    s.ContactPoint = w.Contact;
+    s.SideSlipMps = w.SideSlip;
+    s.DriveSlipMps = w.DriveSlip;
+    s.Tire = {w.SideStatic, w.SideKinetic, w.DriveStatic, w.DriveKinetic};
+  }
+  return states;
 }
 
 void Vehicle::SetWheelMaterial(int wheel, int material) {
@@ -110,15 +111,6 @@ void Vehicle::SetAerodynamics(float dragArea, float airDensity) {
 
 void Vehicle::SetRollingResistance(float coefficient) { rollingResistance_ = std::max(0.0f, coefficient); }
 void Vehicle::SetSubSteps(int count) { subSteps_ = std::clamp(count, 1, 16); }
-
-float Vehicle::GetWheelAngularVelocity(int wheel) const { return At(wheel).Spin; }
-bool Vehicle::IsWheelSliding(int wheel) const { return At(wheel).SideSliding || At(wheel).DriveSliding; }
-bool Vehicle::IsWheelOnGround(int wheel) const { return At(wheel).OnGround; }
-float Vehicle::GetWheelLoad(int wheel) const { return At(wheel).Load; }
-float Vehicle::GetWheelCompression(int wheel) const { return At(wheel).Compression; }
-Vec3 Vehicle::GetWheelContactPoint(int wheel) const { return At(wheel).Contact; }
-float Vehicle::GetWheelSideSlip(int wheel) const { return At(wheel).SideSlip; }
-float Vehicle::GetWheelDriveSlip(int wheel) const { return At(wheel).DriveSlip; }
 
 Mat4 Vehicle::GetWheelMatrix(int wheel) const {
   const WheelRecord& w = At(wheel);
@@ -160,7 +152,7 @@ void Vehicle::AppendDebugLines(std::vector<DebugLine>& out) const {
     for (int s = 0; s < kSegments; ++s) {
       float t0 = 6.2831853f * s / kSegments, t1 = 6.2831853f * (s + 1) / kSegments;
       out.push_back({centre + a * std::cos(t0) + b * std::sin(t0), centre + a * std::cos(t1) + b * std::sin(t1),
-                     IsWheelSliding(i) ? Vec3(1, 0, 0) : Vec3(0, 1, 0)});
+                     w.SideSliding || w.DriveSliding ? Vec3(1, 0, 0) : Vec3(0, 1, 0)});
     }
     if (w.OnGround) out.push_back({w.Contact, w.Contact + w.Normal * (w.Load / 5000.0f), {0, 0.5f, 1}});
   }

@@ -579,6 +579,12 @@ Vehicle& World::GetVehicle(int vehicle) {
 
 const Vehicle& World::GetVehicle(int vehicle) const { return const_cast<World*>(this)->GetVehicle(vehicle); }
 
+void World::SetWheelCommands(int vehicle, const WheelCommands& commands) {
+  GetVehicle(vehicle).SetWheelCommands(commands);
+}
+
+WheelStateSet World::WheelStates(int vehicle) const { return GetVehicle(vehicle).WheelStates(); }
+
 void World::Simulate(float seconds) {
   if (!(seconds > 0)) return;
   for (auto& v : impl_->Vehicles)

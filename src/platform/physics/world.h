@@ -18,6 +18,7 @@
 
 #include "platform/physics/materials.h"
 #include "platform/physics/physics_types.h"
+#include "platform/physics/wheel_commands.h"
 
 namespace physics {
 
@@ -136,6 +137,12 @@ class World {
   bool VehicleExists(int vehicle) const;
   Vehicle& GetVehicle(int vehicle);
   const Vehicle& GetVehicle(int vehicle) const;
+  // The whole command of every wheel for the next step, one call per
+  // vehicle and step; arrays are indexed by wheel slot, slots without a
+  // wheel are skipped.
+  void SetWheelCommands(int vehicle, const WheelCommands& commands);
+  // Every wheel's state as of the last step.
+  WheelStateSet WheelStates(int vehicle) const;
 
   // ---- stepping -------------------------------------------------------------
   void Simulate(float seconds);
