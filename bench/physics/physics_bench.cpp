@@ -17,7 +17,7 @@ namespace {
 using physics::Vec3;
 
 // 1.2 km square of rolling ground in 4 m cells: 180000 triangles.
-void AddTrackMesh(physics::World& world, int material) {
+void AddTrackMesh(physics::World& world, physics::MaterialId material) {
   constexpr int kCells = 300;
   constexpr float kCell = 4.0f;
   std::vector<Vec3> v;
@@ -32,19 +32,19 @@ void AddTrackMesh(physics::World& world, int material) {
       std::uint32_t a = z * (kCells + 1) + x, b = a + 1, c = a + kCells + 1, d = c + 1;
       idx.insert(idx.end(), {a, c, b, b, c, d});
     }
-  int ground = world.CreateStaticMeshBody(v, idx, true);
+  physics::BodyId ground = world.CreateStaticMeshBody(v, idx, true);
   world.SetBodyMaterial(ground, material);
 }
 
 struct Scene {
   physics::World world;
-  std::vector<int> vehicles;
+  std::vector<physics::VehicleId> vehicles;
 
   explicit Scene(int cars) {
     world.SetGravity({0, -9.81f, 0});
-    int terrain = world.CreateMaterial("Terrain");
-    int chassis = world.CreateMaterial("Chassis");
-    world.SetMaterialInteractionFriction(0, terrain, 1.0f, 0.7f);
+    physics::MaterialId terrain = world.CreateMaterial("Terrain");
+    physics::MaterialId chassis = world.CreateMaterial("Chassis");
+    world.SetMaterialInteractionFriction(physics::kDefaultMaterial, terrain, 1.0f, 0.7f);
     world.SetMaterialInteractionFriction(chassis, terrain, 0.5f, 0.4f);
     AddTrackMesh(world, terrain);
     // A car-like hull of 60 points.
@@ -54,11 +54,11 @@ struct Scene {
       hull.push_back({0.9f * std::cos(a), 0.25f + 1.1f * (i % 3) / 2.0f, 2.3f * std::sin(a * 1.3f)});
     }
     for (int c = 0; c < cars; ++c) {
-      int body = world.CreateDynamicBody(hull, 1400, physics::BodyShape::ConvexHull);
+      physics::BodyId body = world.CreateDynamicBody(hull, 1400, physics::BodyShape::ConvexHull);
       world.SetBodyMaterial(body, chassis);
       world.SetBodyCenterOfMass(body, {0, 0.5f, 0.1f});
       world.SetBodyInertia(body, {2200, 2500, 700});
-      int id = world.CreateVehicle(body);
+      physics::VehicleId id = world.CreateVehicle(body);
       auto& v = world.GetVehicle(id);
       for (int i = 0; i < 4; ++i) {
         physics::WheelDesc d;
@@ -79,7 +79,7 @@ struct Scene {
 
   void Restart() {
     for (size_t c = 0; c < vehicles.size(); ++c) {
-      int body = world.GetVehicle(vehicles[c]).Body();
+      physics::BodyId body = world.GetVehicle(vehicles[c]).Body();
       world.SetBodyPosition(body, {c * 6.0f - 15.0f, 1.0f, -100.0f});
       world.SetBodyRotation(body, {0, 0, 0});
       world.SetBodyLinearVelocity(body, {0, 0, 15});
@@ -88,7 +88,7 @@ struct Scene {
   }
 
   void Step(int i) {
-    for (int id : vehicles) {
+    for (physics::VehicleId id : vehicles) {
       const physics::WheelStateSet wheels = world.WheelStates(id);
       physics::WheelCommands commands{};
       for (int w = 0; w < 4; ++w) {
@@ -113,7 +113,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     if (i % 1200 == 0) scene.Restart();
   }
   int down = 0;
-  for (int id : scene.vehicles)
+  for (physics::VehicleId id : scene.vehicles)
     for (const physics::WheelState& w : scene.world.WheelStates(id)) down += w.OnGround;
   state.counters["cars"] = static_cast<double>(state.range(0));
   // Guards the figure: a car that flew off or fell through costs nothing.

@@ -43,7 +43,7 @@ extern TPhysicsSettings PhysicsSettings;
 
 // Materials created at start-up.
 struct TPhysicsMaterials {
-  int Terrain = -1, Chassis = -1, Tire = -1;
+  physics::MaterialId Terrain, Chassis, Tire;
 };
 extern TPhysicsMaterials PhysicsMaterials;
 
@@ -95,9 +95,9 @@ void SyncCarMeshes(TCarUnit& car);
 
 // ---- collisions (each frame, after the steps) -----------------------------------------------
 struct TCollisionScene {
-  std::vector<int> MovableBodies;  // bodies of the track's present movable objects
-  std::vector<int> StreetBodies;   // bodies of its present street objects (up to 101)
-  bool RaceRunning = false;        // penalties count only while the race runs
+  std::vector<physics::BodyId> MovableBodies;  // bodies of the track's present movable objects
+  std::vector<physics::BodyId> StreetBodies;   // bodies of its present street objects (up to 101)
+  bool RaceRunning = false;                    // penalties count only while the race runs
 };
 // Returns whether the car touched anything.
 bool CheckCollisions(TCarUnit& car, TCarUnit* other, const TCollisionScene& scene, bool withStreetObjects);

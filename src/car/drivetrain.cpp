@@ -32,12 +32,12 @@ bool Rising(bool now, bool& was) {
 }
 
 physics::Vehicle* VehicleOf(TCarUnit& car) {
-  if (!TV.Physics || car.VehicleId < 0 || !TV.Physics->VehicleExists(car.VehicleId)) return nullptr;
+  if (!TV.Physics || !TV.Physics->VehicleExists(car.VehicleId)) return nullptr;
   return &TV.Physics->GetVehicle(car.VehicleId);
 }
 
 bool HasWheel(physics::Vehicle& v, const TCarUnit& car, int i) {
-  return car.WheelIds[i] >= 0 && v.HasWheel(car.WheelIds[i]);
+  return v.HasWheel(car.WheelIds[i]);
 }
 
 // Moves value towards target by `step` without passing it.
@@ -202,8 +202,9 @@ void UpdateWheelGrip(TCarUnit& car, const std::array<physics::WheelState, 4>& wh
     car.WheelCommands[i].Tire = {float(8 * u * s), float(4 * u * s), float(u * p), float(4 * u * p)};
   }
   const TPhysicsPair& road = PhysicsSettings.ChassisToRoad;
-  if (PhysicsMaterials.Terrain >= 0)
-    TV.Physics->SetMaterialInteractionFriction(0, PhysicsMaterials.Terrain, float(road.Static), float(road.Kinetic));
+  if (PhysicsMaterials.Terrain.Valid())
+    TV.Physics->SetMaterialInteractionFriction(physics::kDefaultMaterial, PhysicsMaterials.Terrain, float(road.Static),
+                                               float(road.Kinetic));
 }
 
 void UpdateDrivetrain(TCarUnit& car, double dt) {
@@ -214,7 +215,7 @@ void UpdateDrivetrain(TCarUnit& car, double dt) {
   const double t = dt / 1000.0;
 
   // 1: the body's grip on the road.
-  if (PhysicsMaterials.Terrain >= 0 && PhysicsMaterials.Chassis >= 0) {
+  if (PhysicsMaterials.Terrain.Valid() && PhysicsMaterials.Chassis.Valid()) {
     const TPhysicsPair& road = PhysicsSettings.ChassisToRoad;
     world.SetMaterialInteractionFriction(PhysicsMaterials.Chassis, PhysicsMaterials.Terrain, float(road.Static),
                                          float(road.Kinetic));

@@ -5,6 +5,8 @@
 // track takes seconds) and the dynamic bodies of loose objects.
 #include <string>
 
+#include "platform/physics/physics_ids.h"
+
 namespace gfx {
 class Mesh;
 }
@@ -18,7 +20,7 @@ std::string SlotCollisionCachePath(const std::string& modelPath);
 // A static body from the mesh's triangles as placed in the world, with the
 // physics material "Terrain". Uses SlotCollisionCachePath(modelPath) when it
 // fits; a missing, stale or damaged cache only costs the time to build.
-int CreateSlotCollisionBody(physics::World& world, const gfx::Mesh& mesh, bool optimise,
+physics::BodyId CreateSlotCollisionBody(physics::World& world, const gfx::Mesh& mesh, bool optimise,
                             const std::string& modelPath);
 
 // Writes the cache CreateSlotCollisionBody would read for this mesh, placed
@@ -29,4 +31,4 @@ void WriteSlotCollisionCache(const gfx::Mesh& mesh, bool optimise, const std::st
 // A dynamic body from the mesh's points, at the mesh's place, with the
 // object's mass (kg) and bounding shape code, material "Terrain". Throws
 // GameError for a mass that is not above 0.
-int CreateObjectBody(physics::World& world, const gfx::Mesh& mesh, int mass, int bounding);
+physics::BodyId CreateObjectBody(physics::World& world, const gfx::Mesh& mesh, int mass, int bounding);

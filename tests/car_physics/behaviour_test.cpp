@@ -22,7 +22,7 @@ class CarBehaviour : public DrivingTest {
     for (int i = 0; i < int(std::lround(seconds * 120)); ++i) {
       Step();
       for (auto& c : cars_) {
-        if (c->PhysicsBody < 0) continue;
+        if (!c->PhysicsBody.Valid()) continue;
         physics::Vec3 p = Where(*c);
         if (std::fabs(p.z) > 1500 || std::fabs(p.x) > 1500)
           TV.Physics->SetBodyPosition(c->PhysicsBody, {std::fmod(p.x, 1500.0f), p.y, std::fmod(p.z, 1500.0f)});

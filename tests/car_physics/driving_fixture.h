@@ -99,7 +99,7 @@ class DrivingTest : public ::testing::Test {
   }
   void Key(int key, bool down) { TV.Input->InjectKey(key, down); }
 
-  int ground_ = -1;
+  physics::BodyId ground_;
   bool withScene_ = false;  // a subclass that draws sets it before SetUp
   std::unique_ptr<rig::EngineRig> rig_;
   std::vector<std::unique_ptr<TCarUnit>> cars_;

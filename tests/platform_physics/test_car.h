@@ -11,13 +11,15 @@
 namespace physics_test {
 
 using physics::Vec3;
+using physics::WheelId;
 
 inline constexpr float kStep = 1.0f / 120.0f;
 
 struct TestCar {
   physics::World world;
-  int ground = -1, body = -1, vehicle = -1;
-  int groundMaterial = -1, chassisMaterial = -1;
+  physics::BodyId ground, body;
+  physics::VehicleId vehicle;
+  physics::MaterialId groundMaterial, chassisMaterial;
   float mass = 1400;
 
   // slopeDeg tilts the ground about x, so the car (facing +z) points uphill.
@@ -25,7 +27,7 @@ struct TestCar {
     world.SetGravity({0, -9.81f, 0});
     groundMaterial = world.CreateMaterial("Terrain");
     chassisMaterial = world.CreateMaterial("Chassis");
-    world.SetMaterialInteractionFriction(0, groundMaterial, 1.0f, 0.7f);
+    world.SetMaterialInteractionFriction(physics::kDefaultMaterial, groundMaterial, 1.0f, 0.7f);
     world.SetMaterialInteractionFriction(chassisMaterial, groundMaterial, 0.5f, 0.4f);
     float s = std::sin(slopeDeg * 3.14159265f / 180), c = std::cos(slopeDeg * 3.14159265f / 180);
     auto tilt = [&](float x, float z) { return Vec3(x, z * s, z * c); };
@@ -79,7 +81,7 @@ struct TestCar {
   }
   // Forward speed along the body's z axis, m/s.
   float ForwardSpeed() { return world.GetBodyLinearVelocityLocal(body).z; }
-  float RimSpeed(int wheel) { return Wheels()[wheel].SpinRadS * Car().GetWheelDesc(wheel).Radius; }
+  float RimSpeed(int wheel) { return Wheels()[wheel].SpinRadS * Car().GetWheelDesc(physics::WheelId(wheel)).Radius; }
   float TotalLoad() {
     float sum = 0;
     for (const physics::WheelState& w : Wheels()) sum += w.LoadN;

@@ -183,10 +183,10 @@ TEST(Vehicle, ALoweredMountPointLiftsTheBodyAndAFastLiftThrowsItUp) {
     for (int s = 0; s < 480; ++s) {
       lift = std::min(0.35f, lift + c.liftSpeed * kStep);
       for (int i = 0; i < 4; ++i) {
-        physics::WheelDesc d = t.Car().GetWheelDesc(i);
+        physics::WheelDesc d = t.Car().GetWheelDesc(WheelId(i));
         d.MountPoint.y = 0.4f - lift;
-        t.Car().RemoveWheel(i);
-        EXPECT_EQ(t.Car().AddWheel(d), i);
+        t.Car().RemoveWheel(WheelId(i));
+        EXPECT_EQ(t.Car().AddWheel(d), WheelId(i));
       }
       t.Step();
       bool anyDown = false;
@@ -205,19 +205,19 @@ TEST(Vehicle, AWheelReAddedInTheSameStepKeepsItsSpin) {
   t.Run(0.5f);
   float spin = t.Wheels()[1].SpinRadS;
   EXPECT_GT(spin, 20);
-  physics::WheelDesc d = t.Car().GetWheelDesc(1);
-  t.Car().RemoveWheel(1);
-  EXPECT_FALSE(t.Car().HasWheel(1));
-  EXPECT_EQ(t.Car().AddWheel(d), 1);
+  physics::WheelDesc d = t.Car().GetWheelDesc(WheelId(1));
+  t.Car().RemoveWheel(WheelId(1));
+  EXPECT_FALSE(t.Car().HasWheel(WheelId(1)));
+  EXPECT_EQ(t.Car().AddWheel(d), WheelId(1));
   EXPECT_FLOAT_EQ(t.Wheels()[1].SpinRadS, spin);
   // Removed and left out for a step, the wheel is gone; a new one starts still.
-  t.Car().RemoveWheel(1);
+  t.Car().RemoveWheel(WheelId(1));
   t.world.Simulate(kStep);
   EXPECT_EQ(t.Car().WheelCount(), 3);
-  EXPECT_EQ(t.Car().AddWheel(d), 1);
+  EXPECT_EQ(t.Car().AddWheel(d), WheelId(1));
   EXPECT_FLOAT_EQ(t.Wheels()[1].SpinRadS, 0);
   EXPECT_THROW(t.Car().AddWheel(d), GameError);
-  EXPECT_THROW(t.Car().GetWheelDesc(7), GameError);
+  EXPECT_THROW(t.Car().GetWheelDesc(WheelId(7)), GameError);
 }
 
 TEST(Vehicle, ResetStopsTheWheelsAndDropsTheCommands) {
@@ -236,8 +236,8 @@ TEST(Vehicle, ResetStopsTheWheelsAndDropsTheCommands) {
 TEST(Vehicle, CommandsAndStatesGoBySlotAndSkipAnEmptySlot) {
   TestCar t;
   t.Settle();
-  physics::WheelDesc d = t.Car().GetWheelDesc(3);
-  t.Car().RemoveWheel(3);
+  physics::WheelDesc d = t.Car().GetWheelDesc(WheelId(3));
+  t.Car().RemoveWheel(WheelId(3));
   t.Step();
   // A command for the empty slot is dropped; the other slots take theirs.
   t.commands[3].DriveTorqueNm = 3000;
@@ -248,7 +248,7 @@ TEST(Vehicle, CommandsAndStatesGoBySlotAndSkipAnEmptySlot) {
   EXPECT_EQ(wheels[3].SpinRadS, 0);
   EXPECT_TRUE(wheels[2].Exists);
   EXPECT_GT(wheels[2].SpinRadS, 1);
-  EXPECT_EQ(t.Car().AddWheel(d), 3);
+  EXPECT_EQ(t.Car().AddWheel(d), WheelId(3));
   EXPECT_TRUE(t.Wheels()[3].Exists);
   EXPECT_EQ(t.Wheels()[3].SpinRadS, 0) << "the torque for the empty slot was not kept";
 }
@@ -276,7 +276,7 @@ TEST(Vehicle, WheelMatrixFollowsSteerAndSuspension) {
   t.Settle();
   t.commands[1].SteerDeg = 90;
   t.Step();
-  physics::Mat4 m = t.Car().GetWheelMatrix(1);
+  physics::Mat4 m = t.Car().GetWheelMatrix(WheelId(1));
   // Right front wheel, yawed 90 degrees to the right: its x axis now points back.
   EXPECT_NEAR(m[0].z, -1.0f, 0.02f);
   Vec3 centre(m[3]);

@@ -28,7 +28,7 @@ TEST_F(TrackLoadTest, OnlyTheSlotsWithASectionLoadAndKeepTheirIndex) {
   EXPECT_TRUE(slot.Visible);  // the default of a slot that has a section
   EXPECT_EQ(slot.Mesh->Name(), "Ground");
   EXPECT_EQ(slot.Mesh->GetPosition(), gfx::Vec3(5, 1, -2));
-  ASSERT_GE(slot.BodyId, 0);
+  ASSERT_TRUE(slot.BodyId.Valid());
   EXPECT_EQ(world->GetBodyMaterial(slot.BodyId), PhysicsMaterials.Terrain);
 
   Record().Clear();
@@ -41,7 +41,7 @@ TEST_F(TrackLoadTest, AHiddenSlotCollidesButIsNotDrawn) {
   WriteModel("models/hid/wall.tvm");
   Write("Models/hid/track.ini", "[slot0]\nmodel=wall.tvm\ncollision=1\nvisible=0\n");
   auto track = Load("hid");
-  EXPECT_GE(track->Slots[0].BodyId, 0);
+  EXPECT_TRUE(track->Slots[0].BodyId.Valid());
   physics::RayHit hit;
   EXPECT_TRUE(world->CastSegment({0, 5, 0}, {0, -5, 0}, &hit));
   Record().Clear();
@@ -197,9 +197,9 @@ TEST_F(TrackLoadTest, ObjectsWithOneModelShareOneLoad) {
   EXPECT_NE(a.Mesh->Geometry()[0].get(), b.Mesh->Geometry()[0].get());
   EXPECT_EQ(c.Mesh->GetPosition(), gfx::Vec3(4, 0, 4));
   EXPECT_NEAR(c.Mesh->GetRotation().y, 90, 1e-3);
-  EXPECT_GE(a.BodyId, 0);
+  EXPECT_TRUE(a.BodyId.Valid());
   EXPECT_FLOAT_EQ(world->GetBodyMass(a.BodyId), 5);
-  EXPECT_EQ(b.BodyId, -1);
+  EXPECT_FALSE(b.BodyId.Valid());
   Record().Clear();
   track->RenderObjects();
   EXPECT_EQ(Record().MeshDraws, 3);

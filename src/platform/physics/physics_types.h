@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 
+#include "platform/physics/physics_ids.h"
+
 namespace physics {
 
 using Vec3 = glm::vec3;
@@ -34,7 +36,7 @@ struct RayHit {
   Vec3 Point{0.0f};
   Vec3 Normal{0.0f};
   float Distance = 0;  // from the segment's start
-  int Body = -1;       // the body hit
+  BodyId Body;         // the body hit
 };
 
 struct DebugLine {

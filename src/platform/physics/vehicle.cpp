@@ -10,31 +10,30 @@
 
 namespace physics {
 
-Vehicle::Vehicle(World& world, int body) : world_(world), body_(body) {}
+Vehicle::Vehicle(World& world, BodyId body) : world_(world), body_(body) {}
 Vehicle::~Vehicle() = default;
 
-WheelRecord& Vehicle::At(int wheel) {
-  if (wheel < 0 || wheel >= kMaxWheels || !wheels_[wheel] || !wheels_[wheel]->Active)
-    throw GameError("physics: the vehicle has no wheel " + std::to_string(wheel));
-  return *wheels_[wheel];
+WheelRecord& Vehicle::At(WheelId wheel) {
+  if (!HasWheel(wheel)) throw GameError("physics: the vehicle has no wheel " + std::to_string(wheel.Value));
+  return *wheels_[wheel.Value];
 }
 
-const WheelRecord& Vehicle::At(int wheel) const { return const_cast<Vehicle*>(this)->At(wheel); }
+const WheelRecord& Vehicle::At(WheelId wheel) const { return const_cast<Vehicle*>(this)->At(wheel); }
 
-int Vehicle::AddWheel(const WheelDesc& desc) {
+WheelId Vehicle::AddWheel(const WheelDesc& desc) {
   for (int i = 0; i < kMaxWheels; ++i) {
     if (wheels_[i] && wheels_[i]->Active) continue;
     if (!wheels_[i]) wheels_[i] = std::make_unique<WheelRecord>();
     wheels_[i]->Active = true;
-    RemountWheel(i, desc);
-    return i;
+    RemountWheel(WheelId(i), desc);
+    return WheelId(i);
   }
   throw GameError("physics: a vehicle takes at most four wheels");
 }
 
-void Vehicle::RemoveWheel(int wheel) { At(wheel).Active = false; }
+void Vehicle::RemoveWheel(WheelId wheel) { At(wheel).Active = false; }
 
-void Vehicle::RemountWheel(int wheel, const WheelDesc& desc) {
+void Vehicle::RemountWheel(WheelId wheel, const WheelDesc& desc) {
   WheelRecord& w = At(wheel);
   w.Desc = desc;
   w.Desc.Mass = std::max(0.1f, desc.Mass);
@@ -44,21 +43,22 @@ void Vehicle::RemountWheel(int wheel, const WheelDesc& desc) {
   w.Desc.SuspensionDamping = std::max(0.0f, desc.SuspensionDamping);
 }
 
-bool Vehicle::HasWheel(int wheel) const {
-  return wheel >= 0 && wheel < kMaxWheels && wheels_[wheel] && wheels_[wheel]->Active;
+bool Vehicle::HasWheel(WheelId wheel) const {
+  const int i = wheel.Value;
+  return i >= 0 && i < kMaxWheels && wheels_[i] && wheels_[i]->Active;
 }
 
 int Vehicle::WheelCount() const {
   int n = 0;
-  for (int i = 0; i < kMaxWheels; ++i) n += HasWheel(i);
+  for (int i = 0; i < kMaxWheels; ++i) n += HasWheel(WheelId(i));
   return n;
 }
 
-const WheelDesc& Vehicle::GetWheelDesc(int wheel) const { return At(wheel).Desc; }
+const WheelDesc& Vehicle::GetWheelDesc(WheelId wheel) const { return At(wheel).Desc; }
 
 void Vehicle::SetWheelCommands(const WheelCommands& commands) {
   for (int i = 0; i < kMaxWheels; ++i) {
-    if (!HasWheel(i)) continue;
+    if (!HasWheel(WheelId(i))) continue;
     const WheelCommand& c = commands[i];
     WheelRecord& w = *wheels_[i];
     w.Torque = std::isfinite(c.DriveTorqueNm) ? c.DriveTorqueNm : 0;
@@ -81,7 +81,7 @@ void Vehicle::SetWheelCommands(const WheelCommands& commands) {
 WheelStateSet Vehicle::WheelStates() const {
   WheelStateSet states;
   for (int i = 0; i < kMaxWheels; ++i) {
-    if (!HasWheel(i)) continue;
+    if (!HasWheel(WheelId(i))) continue;
     const WheelRecord& w = *wheels_[i];
     WheelState& s = states[i];
     s.Exists = true;
@@ -99,7 +99,7 @@ WheelStateSet Vehicle::WheelStates() const {
   return states;
 }
 
-void Vehicle::SetWheelMaterial(int wheel, int material) {
+void Vehicle::SetWheelMaterial(WheelId wheel, MaterialId material) {
   world_.Materials().Name(material);  // throws for an unknown material
   At(wheel).Material = material;
 }
@@ -112,7 +112,7 @@ void Vehicle::SetAerodynamics(float dragArea, float airDensity) {
 void Vehicle::SetRollingResistance(float coefficient) { rollingResistance_ = std::max(0.0f, coefficient); }
 void Vehicle::SetSubSteps(int count) { subSteps_ = std::clamp(count, 1, 16); }
 
-Mat4 Vehicle::GetWheelMatrix(int wheel) const {
+Mat4 Vehicle::GetWheelMatrix(WheelId wheel) const {
   const WheelRecord& w = At(wheel);
   const BodyRecord& rec = world_.impl_->Body(body_);
   btTransform frame = BodyFrame(rec);
@@ -123,7 +123,7 @@ Mat4 Vehicle::GetWheelMatrix(int wheel) const {
   return ToGlm(btTransform(frame.getBasis() * local, centre));
 }
 
-Vec3 Vehicle::GetWheelPosition(int wheel) const { return Vec3(GetWheelMatrix(wheel)[3]); }
+Vec3 Vehicle::GetWheelPosition(WheelId wheel) const { return Vec3(GetWheelMatrix(wheel)[3]); }
 
 void Vehicle::Reset() {
   for (auto& w : wheels_) {
@@ -141,12 +141,12 @@ void Vehicle::AppendDebugLines(std::vector<DebugLine>& out) const {
   const BodyRecord& rec = world_.impl_->Body(body_);
   btTransform frame = BodyFrame(rec);
   for (int i = 0; i < kMaxWheels; ++i) {
-    if (!HasWheel(i)) continue;
+    if (!HasWheel(WheelId(i))) continue;
     const WheelRecord& w = *wheels_[i];
     Vec3 mount = ToGlm(frame * ToBt(w.Desc.MountPoint));
-    Vec3 centre = GetWheelPosition(i);
+    Vec3 centre = GetWheelPosition(WheelId(i));
     out.push_back({mount, centre, {1, 1, 0}});
-    Mat4 m = GetWheelMatrix(i);
+    Mat4 m = GetWheelMatrix(WheelId(i));
     Vec3 a = Vec3(m[1]) * w.Desc.Radius, b = Vec3(m[2]) * w.Desc.Radius;
     constexpr int kSegments = 12;
     for (int s = 0; s < kSegments; ++s) {

@@ -50,29 +50,29 @@ class Vehicle {
  public:
   static constexpr int kMaxWheels = physics::kMaxWheels;
 
-  Vehicle(World& world, int body);
+  Vehicle(World& world, BodyId body);
   ~Vehicle();
   Vehicle(const Vehicle&) = delete;
   Vehicle& operator=(const Vehicle&) = delete;
 
-  int Body() const { return body_; }
+  BodyId Body() const { return body_; }
 
-  // Adds a wheel in the lowest free slot and returns its index. A wheel
+  // Adds a wheel in the lowest free slot and returns its id. A wheel
   // added into the slot of one removed since the last step keeps its spin
   // and suspension state, so removing and re-adding a wheel with a new
   // mount point (the hydraulics) moves it without a jolt.
-  int AddWheel(const WheelDesc& desc);
-  void RemoveWheel(int wheel);
+  WheelId AddWheel(const WheelDesc& desc);
+  void RemoveWheel(WheelId wheel);
   // Changes a wheel's geometry in place (mount point, suspension, size).
-  void RemountWheel(int wheel, const WheelDesc& desc);
-  bool HasWheel(int wheel) const;
+  void RemountWheel(WheelId wheel, const WheelDesc& desc);
+  bool HasWheel(WheelId wheel) const;
   int WheelCount() const;
-  const WheelDesc& GetWheelDesc(int wheel) const;
+  const WheelDesc& GetWheelDesc(WheelId wheel) const;
 
   // ---- lasting settings --------------------------------------------------------------
   // Per-step commands and the state read back go through the world, one
   // call per vehicle and step (World::SetWheelCommands, World::WheelStates).
-  void SetWheelMaterial(int wheel, int material);
+  void SetWheelMaterial(WheelId wheel, MaterialId material);
   // Air drag force = 0.5 * airDensity * dragArea * v^2 against the motion
   // (dragArea = drag coefficient x frontal area, m2).
   void SetAerodynamics(float dragArea, float airDensity);
@@ -84,8 +84,8 @@ class Vehicle {
   // ---- state read back (as of the last step) -----------------------------------------
   // World transform of the wheel's mesh: centre on the suspension, steered,
   // turned by its roll and by WheelDesc::RotationDeg.
-  Mat4 GetWheelMatrix(int wheel) const;
-  Vec3 GetWheelPosition(int wheel) const;
+  Mat4 GetWheelMatrix(WheelId wheel) const;
+  Vec3 GetWheelPosition(WheelId wheel) const;
 
   // Spin, suspension history, slides and commands back to rest.
   void Reset();
@@ -100,11 +100,11 @@ class Vehicle {
   void SetWheelCommands(const WheelCommands& commands);
   WheelStateSet WheelStates() const;
 
-  WheelRecord& At(int wheel);
-  const WheelRecord& At(int wheel) const;
+  WheelRecord& At(WheelId wheel);
+  const WheelRecord& At(WheelId wheel) const;
 
   World& world_;
-  int body_;
+  BodyId body_;
   std::array<std::unique_ptr<WheelRecord>, kMaxWheels> wheels_;
   int subSteps_ = 4;
   float dragArea_ = 0, airDensity_ = 1.2f, rollingResistance_ = 0;

@@ -94,7 +94,7 @@ float TrackMount(WheelRecord& w, float dtS) {
 
 // One ray from the mount point down the suspension finds the ground; the
 // row then holds the contact's directions and effective masses.
-void FindGround(const World& world, const WorldImpl& impl, int self, const Chassis& body, ContactRow& row) {
+void FindGround(const World& world, const WorldImpl& impl, BodyId self, const Chassis& body, ContactRow& row) {
   WheelRecord& w = *row.W;
   const WheelDesc& d = w.Desc;
   btVector3 mount = body.Frame * ToBt(d.MountPoint);
@@ -127,13 +127,13 @@ void FindGround(const World& world, const WorldImpl& impl, int self, const Chass
   btVector3 axle = body.Right * std::cos(s) - body.Ahead * std::sin(s);
   btVector3 side = axle - n * n.dot(axle) - row.Ahead * row.Ahead.dot(axle);
   row.Side = side.length2() > 1e-8f ? side.normalized() : body.Right;
-  const BodyRecord* ground = impl.Bodies[hit.Body].get();
+  const BodyRecord* ground = impl.Find(hit.Body);
   if (ground && !ground->Static) row.GroundBody = ground->Rigid.get();
   row.KSusp = body.EffectiveMass(row.Hub, n);
   float r = d.Radius;
   row.KLong = body.EffectiveMass(row.Contact, row.Ahead) + r * r / w.Inertia();
   row.KSide = body.EffectiveMass(row.Contact, row.Side);
-  int groundMaterial = ground ? ground->Material : 0;
+  MaterialId groundMaterial = ground ? ground->Material : kDefaultMaterial;
   const MaterialInteraction& m = impl.Materials.Get(w.Material, groundMaterial);
   row.StaticMu = m.StaticFriction;
   row.KineticMu = w.Locked ? w.LockFriction : m.KineticFriction;

@@ -2,7 +2,7 @@
 // What the game hands each wheel of a vehicle for the next world step, and
 // what it reads back after the step: one whole record per wheel, set and
 // read with one call per vehicle (World::SetWheelCommands, World::WheelStates).
-// Arrays of them are indexed by the wheel's slot in its vehicle.
+// Arrays of them are indexed by the wheel's slot in its vehicle (WheelId::Value).
 #include <array>
 
 #include "platform/physics/physics_types.h"

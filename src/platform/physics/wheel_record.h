@@ -17,7 +17,7 @@ struct WheelRecord {
   float Steer = 0, SteerTarget = 0, SteerDamping = 0;  // degrees
   float DriveInertia = 0;
   float SideStatic = 0, SideKinetic = 0, DriveStatic = 0, DriveKinetic = 0;
-  int Material = 0;
+  MaterialId Material = kDefaultMaterial;
 
   float Torque = 0, TorqueDamping = 0;
   float BrakeDecel = 0, BrakeLimit = 0;
