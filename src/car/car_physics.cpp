@@ -70,8 +70,9 @@ void ReadPhysicsSettings(const std::string& path) {
     }
     return clamped;
   };
-  s.SolverModel = std::clamp(ini.ReadInteger("general", "SetSolverModel", 0), 0, 64);
-  s.FrictionModel = std::clamp(ini.ReadInteger("general", "SetFrictionModel", 0), 0, 1);
+  const int solver = std::clamp(ini.ReadInteger("general", "SetSolverModel", 0), 0, 64);
+  s.SolverIterations = solver == 0 ? 20 : solver == 1 ? 10 : solver;
+  s.TwoFrictionDirections = std::clamp(ini.ReadInteger("general", "SetFrictionModel", 0), 0, 1) == 0;
   s.Gravity = real("general", "SetGlobalGravity", 0, -100, 100);
   s.LinearDamping = real("body", "linear_damping", 0, 0, 1);
   s.AngularDamping = real("body", "angular_damping", 0, 0, 1);
@@ -107,8 +108,8 @@ void ReadPhysicsSettings(const std::string& path) {
 
 void SetUpPhysicsWorld(physics::World& world) {
   const TPhysicsSettings& s = PhysicsSettings;
-  world.SetSolverModel(s.SolverModel);
-  world.SetFrictionModel(s.FrictionModel);
+  world.SetSolverIterations(s.SolverIterations);
+  world.SetTwoFrictionDirections(s.TwoFrictionDirections);
   world.SetGravity({0, float(s.Gravity), 0});
   world.SetWorldBounds({-6000, -10, -6000}, {6000, 50, 6000});
   PhysicsMaterials.Terrain = world.CreateMaterial("Terrain");
@@ -118,7 +119,7 @@ void SetUpPhysicsWorld(physics::World& world) {
   ApplyPair(world, PhysicsMaterials.Chassis, PhysicsMaterials.Terrain, s.ChassisToRoad);
   ApplyPair(world, PhysicsMaterials.Tire, PhysicsMaterials.Terrain, s.ChassisToRoad);
   // A car must never pass through the road, however fast it lands on it.
-  world.SetMaterialInteractionOptions(PhysicsMaterials.Terrain, PhysicsMaterials.Chassis, true, true, 0);
+  world.SetMaterialInteractionContinuous(PhysicsMaterials.Terrain, PhysicsMaterials.Chassis, true);
 }
 
 physics::World& PhysicsWorld() {
@@ -169,9 +170,7 @@ physics::WheelDesc CarWheelDesc(const TCarUnit& car, int wheel, bool remount, do
   physics::WheelDesc d;
   const bool front = wheel < 2, left = wheel % 2 == 0;
   d.Mass = float(car.RimMass);
-  d.Width = float(remount ? car.TireWidthM : car.TireWidthM * 1.5);
   d.Radius = float(car.TireRadius);
-  d.Axle = {1, 0, 0};
   const double x = front ? car.TireXFront : car.TireXRear;
   // TireY is where the wheel centre rests under the car's weight: the body
   // model's arches, the placement without a body and the drawn suspension

@@ -27,7 +27,11 @@ struct TPhysicsPair {
 // the keys after the two material pairs tune the vehicle model and default
 // to ordinary road-car figures.
 struct TPhysicsSettings {
-  int SolverModel = 0, FrictionModel = 0;
+  // The contact solver's effort, from the file's solver and friction codes
+  // (SetSolverModel: 0 exact, 20 passes; 1 adaptive, 10; n >= 2, n passes up
+  // to 64. SetFrictionModel: 0 two friction directions per contact, 1 one).
+  int SolverIterations = 20;
+  bool TwoFrictionDirections = true;
   double Gravity = 0;                  // along y; also divides WheelLoad
   double LinearDamping = 0, AngularDamping = 0;
   Vector3 Inertia{1, 1, 1};            // the body's inertia is BodyMass times these
@@ -71,9 +75,9 @@ std::vector<physics::Vec3> ChassisPoints(const TCarUnit& car);
 // The chassis body: mass, damping, inertia, centre of mass (z written back
 // into CenterOfMassZ), material, and the vehicle on it.
 void CreateCarBody(TCarUnit& car, const std::vector<physics::Vec3>& points);
-// Wheel i as the first build hands it (width x 1.5, rear springs x 0.9) or,
-// remounted, as the hydraulics hand it (plain width, same springs all
-// round, mount lowered by `lift` and the rear moved back by half of it).
+// Wheel i as the first build hands it (rear springs x 0.9) or, remounted,
+// as the hydraulics hand it (same springs all round, mount lowered by
+// `lift` and the rear moved back by half of it).
 // The mount point is half the suspension travel above TireY, so that a car
 // whose springs carry it at mid-travel rests with its wheels at TireY.
 physics::WheelDesc CarWheelDesc(const TCarUnit& car, int wheel, bool remount, double lift);

@@ -48,16 +48,26 @@ void WriteSlotCollisionCache(const gfx::Mesh& mesh, bool optimise, const std::st
   physics::WriteStaticMeshCache(vertices, indices, optimise, SlotCollisionCachePath(modelPath));
 }
 
+physics::BodyShape ObjectBodyShape(int bounding) {
+  switch (bounding) {
+    case 1: return physics::BodyShape::Box;
+    case 2: return physics::BodyShape::Sphere;
+    case 3: return physics::BodyShape::Cylinder;
+    default: return physics::BodyShape::ConvexHull;
+  }
+}
+
 physics::BodyId CreateObjectBody(physics::World& world, const gfx::Mesh& mesh, int mass, int bounding) {
   if (mass <= 0) throw GameError("mass " + std::to_string(mass) + ": a loose object needs a mass above 0");
   std::vector<physics::Vec3> points;
   for (const auto& group : mesh.Geometry())
     for (const gfx::MeshVertex& v : group->Vertices) points.push_back(v.Position);
-  const physics::BodyId body = world.CreateDynamicBody(points, float(mass), physics::BodyShapeFromCode(bounding));
+  const physics::BodyId body = world.CreateDynamicBody(points, float(mass), ObjectBodyShape(bounding));
   world.SetBodyPosition(body, mesh.GetPosition());
   world.SetBodyRotation(body, mesh.GetRotation());
   world.SetBodyMaterial(body, PhysicsMaterials.Terrain.Valid() ? PhysicsMaterials.Terrain : physics::kDefaultMaterial);
   // Loose objects at rest sleep until something knocks them.
-  world.SetBodySleeping(body, true, 0.1f, 0.1f, 3);
+  world.SetBodySleepRule(
+      body, {.Enabled = true, .LinearSpeedMps = 0.1f, .AngularSpeedRadS = glm::radians(0.1f), .QuietSteps = 3});
   return body;
 }

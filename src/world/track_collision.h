@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/physics/physics_ids.h"
+#include "platform/physics/physics_types.h"
 
 namespace gfx {
 class Mesh;
@@ -27,6 +28,10 @@ physics::BodyId CreateSlotCollisionBody(physics::World& world, const gfx::Mesh& 
 // as it is, so tools can ship it beside the model. Throws GameError when the
 // file cannot be written.
 void WriteSlotCollisionCache(const gfx::Mesh& mesh, bool optimise, const std::string& modelPath);
+
+// obj.ini's bounding codes: 1 box, 2 sphere, 3 cylinder; 4, 0 and unknown
+// codes give the convex hull, the shape that fits any model.
+physics::BodyShape ObjectBodyShape(int bounding);
 
 // A dynamic body from the mesh's points, at the mesh's place, with the
 // object's mass (kg) and bounding shape code, material "Terrain". Throws

@@ -50,7 +50,6 @@ struct TestCar {
       physics::WheelDesc d;
       d.Mass = 5;
       d.Radius = 0.32f;
-      d.Width = 0.22f;
       d.MountPoint = {i % 2 == 0 ? -0.8f : 0.8f, 0.4f, i < 2 ? 1.4f : -1.3f};
       d.RotationDeg = {0, i % 2 == 0 ? 180.0f : 0.0f, 0};
       d.SuspensionLength = 0.2f;

@@ -63,7 +63,7 @@ TEST(PhysicsWorld, BouncinessAndTheCollisionSwitchOfAPair) {
     physics::BodyId ball = g.world.CreateDynamicBody(Cube(0.5f), 10, physics::BodyShape::Sphere);
     g.world.SetBodyPosition(ball, {0, 5.5f, 0});
     g.world.SetMaterialInteractionBounciness(physics::kDefaultMaterial, g.terrain, c.bounciness);
-    g.world.SetMaterialInteractionOptions(physics::kDefaultMaterial, g.terrain, c.collide, false, 0);
+    g.world.SetMaterialInteractionCollides(physics::kDefaultMaterial, g.terrain, c.collide);
     bool falling = true;
     float top = -1e9f;
     for (int i = 0; i < 360; ++i) {
@@ -160,15 +160,11 @@ TEST(PhysicsWorld, StaticMeshesDropDegenerateTrianglesAndRefuseBadOnes) {
   EXPECT_THROW(w.GetBodyPosition(ok), GameError);
 }
 
-TEST(PhysicsWorld, ShapeCodesAndRestingBodiesFallAsleep) {
-  EXPECT_EQ(physics::BodyShapeFromCode(1), physics::BodyShape::Box);
-  EXPECT_EQ(physics::BodyShapeFromCode(3), physics::BodyShape::Cylinder);
-  EXPECT_EQ(physics::BodyShapeFromCode(0), physics::BodyShape::ConvexHull);
-  EXPECT_EQ(physics::BodyShapeFromCode(77), physics::BodyShape::ConvexHull);
+TEST(PhysicsWorld, RestingBodiesFallAsleepByTheirRule) {
   Ground g;
   physics::BodyId box = g.world.CreateDynamicBody(Cube(0.5f), 10, physics::BodyShape::Box);
   g.world.SetBodyPosition(box, {0, 0.6f, 0});
-  g.world.SetBodySleeping(box, true, 0.1f, 0.1f * 57.3f, 3);
+  g.world.SetBodySleepRule(box, {.Enabled = true, .LinearSpeedMps = 0.1f, .AngularSpeedRadS = 0.1f, .QuietSteps = 3});
   g.Run(3);
   EXPECT_TRUE(g.world.IsBodySleeping(box));
   EXPECT_NEAR(g.world.GetBodyPosition(box).y, 0.5f, 0.02f);

@@ -6,12 +6,23 @@
 #include "platform/gfx/mesh.h"
 #include "platform/os/game_error.h"
 #include "track_rig.h"
+#include "world/track_collision.h"
 
 using ::testing::HasSubstr;
 
 namespace {
 
 using TrackLoadTest = TrackRig;
+
+TEST(ObjectBodyShape, BoundingCodesPickTheShapeAndAnyOtherCodeTheHull) {
+  struct Case {
+    int code;
+    physics::BodyShape shape;
+  } cases[] = {{1, physics::BodyShape::Box},        {2, physics::BodyShape::Sphere},
+               {3, physics::BodyShape::Cylinder},   {4, physics::BodyShape::ConvexHull},
+               {0, physics::BodyShape::ConvexHull}, {77, physics::BodyShape::ConvexHull}};
+  for (const Case& c : cases) EXPECT_EQ(ObjectBodyShape(c.code), c.shape) << "code " << c.code;
+}
 
 TEST_F(TrackLoadTest, OnlyTheSlotsWithASectionLoadAndKeepTheirIndex) {
   WriteLocation("one");

@@ -36,9 +36,7 @@ struct WheelRecord;
 
 struct WheelDesc {
   float Mass = 5;               // kg; with the radius it gives the spin inertia
-  float Width = 0.2f;           // m (debug outline)
   float Radius = 0.3f;          // m
-  Vec3 Axle{1, 0, 0};           // body frame (only its direction is used for the mesh)
   Vec3 MountPoint{0.0f};        // body frame: the top of the suspension travel
   Vec3 RotationDeg{0.0f};       // extra rotation of the wheel's mesh (180 yaw turns a left tire outwards)
   float SuspensionLength = 0.2f;  // m of travel below the mount point

@@ -203,15 +203,6 @@ btTransform BodyFrame(const BodyRecord& rec) {
   return com * offset;
 }
 
-BodyShape BodyShapeFromCode(int code) {
-  switch (code) {
-    case 1: return BodyShape::Box;
-    case 2: return BodyShape::Sphere;
-    case 3: return BodyShape::Cylinder;
-    default: return BodyShape::ConvexHull;
-  }
-}
-
 WorldImpl::WorldImpl() {
   gContactAddedCallback = ApplyMaterialPair;
   Dispatcher.setNearCallback(MaterialNearCallback);
@@ -265,16 +256,15 @@ void WorldImpl::UpdateContinuous(BodyRecord& rec) {
 World::World() : impl_(std::make_unique<WorldImpl>()) {}
 World::~World() = default;
 
-void World::SetSolverModel(int model) {
-  int iterations = model <= 0 ? 20 : model == 1 ? 10 : std::min(model, 100);
-  impl_->Dynamics.getSolverInfo().m_numIterations = iterations;
+void World::SetSolverIterations(int iterations) {
+  impl_->Dynamics.getSolverInfo().m_numIterations = std::clamp(iterations, 1, 100);
 }
 
 int World::SolverIterations() const { return impl_->Dynamics.getSolverInfo().m_numIterations; }
 
-void World::SetFrictionModel(int model) {
+void World::SetTwoFrictionDirections(bool two) {
   auto& info = impl_->Dynamics.getSolverInfo();
-  if (model <= 0)
+  if (two)
     info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
   else
     info.m_solverMode &= ~SOLVER_USE_2_FRICTION_DIRECTIONS;
@@ -319,11 +309,14 @@ void World::SetMaterialInteractionSoftness(MaterialId a, MaterialId b, float sof
   impl_->Materials.Edit(a, b).Softness = std::clamp(softness, 0.0f, 1.0f);
 }
 
-void World::SetMaterialInteractionOptions(MaterialId a, MaterialId b, bool collide, bool continuous, float thickness) {
+void World::SetMaterialInteractionCollides(MaterialId a, MaterialId b, bool collide) {
+  impl_->Materials.Edit(a, b).Collide = collide;
+}
+
+void World::SetMaterialInteractionContinuous(MaterialId a, MaterialId b, bool continuous, float extraRadiusM) {
   auto& m = impl_->Materials.Edit(a, b);
-  m.Collide = collide;
   m.Continuous = continuous;
-  m.ContinuousThickness = std::max(0.0f, thickness);
+  m.ContinuousThickness = std::max(0.0f, extraRadiusM);
   for (auto& rec : impl_->Bodies)
     if (rec) impl_->UpdateContinuous(*rec);
 }
@@ -417,14 +410,14 @@ void World::SetBodyDamping(BodyId body, float linear, float angular) {
   impl_->Body(body).Rigid->setDamping(std::clamp(linear, 0.0f, 1.0f), std::clamp(angular, 0.0f, 1.0f));
 }
 
-void World::SetBodySleeping(BodyId body, bool autoSleep, float linearSpeed, float angularSpeed, int frames) {
+void World::SetBodySleepRule(BodyId body, const SleepRule& rule) {
   BodyRecord& rec = impl_->Body(body);
-  rec.AutoSleep = autoSleep;
-  rec.SleepLinear = std::max(0.0f, linearSpeed);
-  rec.SleepAngular = glm::radians(std::max(0.0f, angularSpeed));
-  rec.SleepFrames = std::max(1, frames);
-  rec.QuietFrames = 0;
-  if (!autoSleep) WakeBody(body);
+  rec.Sleep.Enabled = rule.Enabled;
+  rec.Sleep.LinearSpeedMps = std::max(0.0f, rule.LinearSpeedMps);
+  rec.Sleep.AngularSpeedRadS = std::max(0.0f, rule.AngularSpeedRadS);
+  rec.Sleep.QuietSteps = std::max(1, rule.QuietSteps);
+  rec.QuietSteps = 0;
+  if (!rule.Enabled) WakeBody(body);
 }
 
 bool World::IsBodySleeping(BodyId body) const {
@@ -434,7 +427,7 @@ bool World::IsBodySleeping(BodyId body) const {
 void World::WakeBody(BodyId body) {
   BodyRecord& rec = impl_->Body(body);
   if (rec.Static) return;
-  rec.QuietFrames = 0;
+  rec.QuietSteps = 0;
   rec.Rigid->forceActivationState(DISABLE_DEACTIVATION);
 }
 
@@ -591,25 +584,25 @@ void World::SetWheelCommands(VehicleId vehicle, const WheelCommands& commands) {
 
 WheelStateSet World::WheelStates(VehicleId vehicle) const { return GetVehicle(vehicle).WheelStates(); }
 
-void World::Simulate(float seconds) {
-  if (!(seconds > 0)) return;
+void World::Simulate(float dtS) {
+  if (!(dtS > 0)) return;
   for (auto& v : impl_->Vehicles)
-    if (v) v->Step(seconds);
-  impl_->Dynamics.stepSimulation(seconds, 0);
+    if (v) v->Step(dtS);
+  impl_->Dynamics.stepSimulation(dtS, 0);
   ++impl_->Steps;
-  impl_->Seconds += seconds;
+  impl_->Seconds += dtS;
   for (auto& rec : impl_->Bodies) {
     if (!rec || rec->Static || rec->VehicleId.Valid()) continue;
     btRigidBody& b = *rec->Rigid;
     if (b.getActivationState() == ISLAND_SLEEPING) {
       // Bullet wakes a sleeping body it must push; keep it awake then.
-      if (b.getLinearVelocity().length() > rec->SleepLinear * 2) WakeBody(rec->Id);
+      if (b.getLinearVelocity().length() > rec->Sleep.LinearSpeedMps * 2) WakeBody(rec->Id);
       continue;
     }
-    bool quiet = rec->AutoSleep && b.getLinearVelocity().length() < rec->SleepLinear &&
-                 b.getAngularVelocity().length() < rec->SleepAngular;
-    rec->QuietFrames = quiet ? rec->QuietFrames + 1 : 0;
-    if (rec->QuietFrames >= rec->SleepFrames) {
+    bool quiet = rec->Sleep.Enabled && b.getLinearVelocity().length() < rec->Sleep.LinearSpeedMps &&
+                 b.getAngularVelocity().length() < rec->Sleep.AngularSpeedRadS;
+    rec->QuietSteps = quiet ? rec->QuietSteps + 1 : 0;
+    if (rec->QuietSteps >= rec->Sleep.QuietSteps) {
       b.setLinearVelocity(btVector3(0, 0, 0));
       b.setAngularVelocity(btVector3(0, 0, 0));
       b.forceActivationState(ISLAND_SLEEPING);

@@ -8,7 +8,7 @@
 // built from; its centre of mass is an offset inside that frame, so moving
 // the centre of mass never moves the body on screen.
 //
-// Stepping: Simulate(seconds) advances by exactly that time in one step
+// Stepping: Simulate(dtS) advances by exactly dtS seconds in one step
 // (the game always hands 1/120 s, recovery hands 1/75 s). Each vehicle runs
 // its own sub-steps inside that step.
 #include <functional>
@@ -34,12 +34,11 @@ class World {
   World& operator=(const World&) = delete;
 
   // ---- set-up ---------------------------------------------------------------
-  // Solver model: 0 exact (most iterations), 1 adaptive, n >= 2 linear with n
-  // iterations. Friction model: 0 exact (two friction directions per contact),
-  // 1 adaptive (one). Both only change the contact solver's effort.
-  void SetSolverModel(int model);
-  void SetFrictionModel(int model);
+  // The contact solver's effort: passes per step (1..100, 10 at first) and
+  // two friction directions per contact instead of one (off at first).
+  void SetSolverIterations(int iterations);
   int SolverIterations() const;
+  void SetTwoFrictionDirections(bool two);
   void SetGravity(const Vec3& g);
   Vec3 Gravity() const;
   // The region the game plays in. Bodies outside it keep moving (so a car
@@ -56,9 +55,11 @@ class World {
   void SetMaterialInteractionFriction(MaterialId a, MaterialId b, float staticFriction, float kineticFriction);
   void SetMaterialInteractionBounciness(MaterialId a, MaterialId b, float bounciness);
   void SetMaterialInteractionSoftness(MaterialId a, MaterialId b, float softness);
-  // The pair's collision switch, continuous (swept) collision for its fast
-  // bodies and the sweep's extra thickness in metres.
-  void SetMaterialInteractionOptions(MaterialId a, MaterialId b, bool collide, bool continuous, float thickness);
+  // Whether bodies of the pair collide at all (they do at first).
+  void SetMaterialInteractionCollides(MaterialId a, MaterialId b, bool collide);
+  // Continuous (swept) collision for the pair's fast bodies, so they cannot
+  // pass through each other in one step; the sweep is widened by extraRadiusM.
+  void SetMaterialInteractionContinuous(MaterialId a, MaterialId b, bool continuous, float extraRadiusM = 0);
 
   // ---- bodies ---------------------------------------------------------------
   // A dynamic body from a mesh's points (body frame). Mass in kg (> 0).
@@ -92,9 +93,7 @@ class World {
   Vec3 GetBodyInertia(BodyId body) const;
   // Fraction of velocity lost per second (0..1).
   void SetBodyDamping(BodyId body, float linear, float angular);
-  // Bodies that stay under both speeds (m/s, deg/s) for `frames` steps go
-  // to sleep until something touches them. autoSleep false keeps it awake.
-  void SetBodySleeping(BodyId body, bool autoSleep, float linearSpeed, float angularSpeed, int frames);
+  void SetBodySleepRule(BodyId body, const SleepRule& rule);
   bool IsBodySleeping(BodyId body) const;
   void WakeBody(BodyId body);
 
@@ -145,7 +144,7 @@ class World {
   WheelStateSet WheelStates(VehicleId vehicle) const;
 
   // ---- stepping -------------------------------------------------------------
-  void Simulate(float seconds);
+  void Simulate(float dtS);
   double SimulatedSeconds() const;
   int StepCount() const;
 

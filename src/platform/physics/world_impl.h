@@ -36,9 +36,8 @@ struct BodyRecord {
   // without owning it.
   std::unique_ptr<btOptimizedBvh> Tree;
   // Our own sleep rule (Bullet's waits a fixed two seconds).
-  bool AutoSleep = true;
-  float SleepLinear = 0.1f, SleepAngular = 0.1f;
-  int SleepFrames = 60, QuietFrames = 0;
+  SleepRule Sleep;
+  int QuietSteps = 0;
   physics::VehicleId VehicleId;  // the vehicle this body carries, if any
   // Tells the callbacks whose materials to look up.
   const MaterialTable* Materials = nullptr;
