@@ -232,10 +232,11 @@ float SolveSuspension(const ContactRow& row, Chassis& body, float subStepS, SubS
 
 // Tire: friction constraint between contact patch and ground, coupled to
 // the wheel's spin along its rolling direction, capped by the load.
-void SolveTire(const ContactRow& row, Chassis& body, float load, float subStepS, SubStepImpulses& a) {
+// `inertia` is the wheel's (found once per pass: the ground's impulse is a
+// call into Bullet, after which the wheel would be read again).
+void SolveTire(const ContactRow& row, Chassis& body, float load, float inertia, float subStepS, SubStepImpulses& a) {
   WheelRecord& w = *row.W;
   const float h = subStepS;
-  const float inertia = w.Inertia();
   const float radius = w.Desc.Radius;
   btVector3 vc = body.PointVelocity(row.Contact) - a.GroundVel;
   float capLong = a.CapLong * load * h;
@@ -271,8 +272,7 @@ void SolveTire(const ContactRow& row, Chassis& body, float load, float subStepS,
 }
 
 // The brake and the lock act on the spin alone, within their torque limits.
-void SolveBrakeAndLock(WheelRecord& w, float subStepS, SubStepImpulses& a) {
-  const float inertia = w.Inertia();
+void SolveBrakeAndLock(WheelRecord& w, float inertia, float subStepS, SubStepImpulses& a) {
   if (w.BrakeDecel > 0 && w.BrakeLimit > 0) {
     float delta = (a.BrakeTarget - w.Spin) * inertia;
     float total = std::clamp(a.Brake + delta, a.BrakeLo, a.BrakeHi);
@@ -333,11 +333,12 @@ void Vehicle::Step(float dtS) {
     }
     for (int it = 0; it < kIterations; ++it) {
       for (int i = 0; i < rowCount; ++i) {
+        const float inertia = rows[i].W->Inertia();
         if (rows[i].Ground) {
           float load = SolveSuspension(rows[i], body, h, acc[i]);
-          SolveTire(rows[i], body, load, h, acc[i]);
+          SolveTire(rows[i], body, load, inertia, h, acc[i]);
         }
-        SolveBrakeAndLock(*rows[i].W, h, acc[i]);
+        SolveBrakeAndLock(*rows[i].W, inertia, h, acc[i]);
       }
     }
     for (int i = 0; i < rowCount; ++i) IntegrateWheel(rows[i], body, acc[i], h);

@@ -4,9 +4,9 @@
 // segment queries and debug lines.
 //
 // Bodies, vehicles and materials are addressed by typed ids (physics_ids.h;
-// never reused while the world lives). A body's frame is the frame of the mesh it was
-// built from; its centre of mass is an offset inside that frame, so moving
-// the centre of mass never moves the body on screen.
+// never reused while the world lives). A body's frame is the frame of the
+// mesh it was built from; its centre of mass is an offset inside that frame,
+// so moving the centre of mass never moves the body on screen.
 //
 // Stepping: Simulate(dtS) advances by exactly dtS seconds in one step
 // (the game always hands 1/120 s, recovery hands 1/75 s). Each vehicle runs
@@ -102,7 +102,7 @@ class World {
   void SetBodyRotation(BodyId body, const Vec3& degrees);
   Vec3 GetBodyRotation(BodyId body) const;
   void SetBodyMatrix(BodyId body, const Mat4& m);  // rotation and position only
-  Mat4 GetBodyMatrix(BodyId body) const;          // body frame to world
+  Mat4 GetBodyMatrix(BodyId body) const;             // body frame to world
   Vec3 BodyPointToWorld(BodyId body, const Vec3& local) const;
 
   Vec3 GetBodyLinearVelocity(BodyId body) const;       // world, of the centre of mass
@@ -112,7 +112,7 @@ class World {
   void SetBodyLinearVelocity(BodyId body, const Vec3& v);
   void SetBodyAngularVelocity(BodyId body, const Vec3& w);
   // Forces and torques act during the next step only.
-  void AddBodyForce(BodyId body, const Vec3& force);                           // at the centre of mass
+  void AddBodyForce(BodyId body, const Vec3& force);                              // at the centre of mass
   void AddBodyForceAtPoint(BodyId body, const Vec3& force, const Vec3& point);  // world point
   void AddBodyTorque(BodyId body, const Vec3& torque);
   void ClearBodyForces(BodyId body);
