@@ -1,7 +1,7 @@
 // One 1/120 s physics step with 1, 2 and 6 cars driving on a track-sized
-// static mesh: the cars' wheel commands (torque, brake, steering, tire
-// values, as the drive-train hands them each step), the vehicles' sub-steps
-// and Bullet's step. Reported as the median of repeated runs.
+// static mesh: each car's wheel states read and its wheel commands (torque,
+// steering, tire values) handed once, as the drive-train does, the
+// vehicles' sub-steps and Bullet's step. Reported as the median of repeated runs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,7 +17,7 @@ namespace {
 using physics::Vec3;
 
 // 1.2 km square of rolling ground in 4 m cells: 180000 triangles.
-void AddTrackMesh(physics::World& world, int material) {
+void AddTrackMesh(physics::World& world, physics::MaterialId material) {
   constexpr int kCells = 300;
   constexpr float kCell = 4.0f;
   std::vector<Vec3> v;
@@ -32,19 +32,19 @@ void AddTrackMesh(physics::World& world, int material) {
       std::uint32_t a = z * (kCells + 1) + x, b = a + 1, c = a + kCells + 1, d = c + 1;
       idx.insert(idx.end(), {a, c, b, b, c, d});
     }
-  int ground = world.CreateStaticMeshBody(v, idx, true);
+  physics::BodyId ground = world.CreateStaticMeshBody(v, idx, true);
   world.SetBodyMaterial(ground, material);
 }
 
 struct Scene {
   physics::World world;
-  std::vector<int> vehicles;
+  std::vector<physics::VehicleId> vehicles;
 
   explicit Scene(int cars) {
     world.SetGravity({0, -9.81f, 0});
-    int terrain = world.CreateMaterial("Terrain");
-    int chassis = world.CreateMaterial("Chassis");
-    world.SetMaterialInteractionFriction(0, terrain, 1.0f, 0.7f);
+    physics::MaterialId terrain = world.CreateMaterial("Terrain");
+    physics::MaterialId chassis = world.CreateMaterial("Chassis");
+    world.SetMaterialInteractionFriction(physics::kDefaultMaterial, terrain, 1.0f, 0.7f);
     world.SetMaterialInteractionFriction(chassis, terrain, 0.5f, 0.4f);
     AddTrackMesh(world, terrain);
     // A car-like hull of 60 points.
@@ -54,11 +54,11 @@ struct Scene {
       hull.push_back({0.9f * std::cos(a), 0.25f + 1.1f * (i % 3) / 2.0f, 2.3f * std::sin(a * 1.3f)});
     }
     for (int c = 0; c < cars; ++c) {
-      int body = world.CreateDynamicBody(hull, 1400, physics::BodyShape::ConvexHull);
+      physics::BodyId body = world.CreateDynamicBody(hull, 1400, physics::BodyShape::ConvexHull);
       world.SetBodyMaterial(body, chassis);
       world.SetBodyCenterOfMass(body, {0, 0.5f, 0.1f});
       world.SetBodyInertia(body, {2200, 2500, 700});
-      int id = world.CreateVehicle(body);
+      physics::VehicleId id = world.CreateVehicle(body);
       auto& v = world.GetVehicle(id);
       for (int i = 0; i < 4; ++i) {
         physics::WheelDesc d;
@@ -79,7 +79,7 @@ struct Scene {
 
   void Restart() {
     for (size_t c = 0; c < vehicles.size(); ++c) {
-      int body = world.GetVehicle(vehicles[c]).Body();
+      physics::BodyId body = world.GetVehicle(vehicles[c]).Body();
       world.SetBodyPosition(body, {c * 6.0f - 15.0f, 1.0f, -100.0f});
       world.SetBodyRotation(body, {0, 0, 0});
       world.SetBodyLinearVelocity(body, {0, 0, 15});
@@ -88,17 +88,17 @@ struct Scene {
   }
 
   void Step(int i) {
-    for (int id : vehicles) {
-      auto& v = world.GetVehicle(id);
+    for (physics::VehicleId id : vehicles) {
+      const physics::WheelStateSet wheels = world.WheelStates(id);
+      physics::WheelCommands commands{};
       for (int w = 0; w < 4; ++w) {
-        float u = std::fabs(v.GetWheelAngularVelocity(w) * 0.32f);
-        v.SetTireFriction(w, 8 * u * 0.02f, 4 * u * 0.02f, u * 0.15f, 4 * u * 0.15f);
+        float u = std::fabs(wheels[w].SpinRadS * 0.32f);
+        commands[w].Tire = {8 * u * 0.02f, 4 * u * 0.02f, u * 0.15f, 4 * u * 0.15f};
       }
-      v.SetWheelTorque(2, 400, 0.2f);
-      v.SetWheelTorque(3, 400, 0.2f);
+      for (int w : {2, 3}) commands[w].DriveTorqueNm = 400, commands[w].DriveDampingNmPerRadS = 0.2f;
       float steer = 15.0f * std::sin(i * 0.01f);
-      v.SetWheelSteerAngle(0, steer, 0.2f);
-      v.SetWheelSteerAngle(1, steer, 0.2f);
+      for (int w : {0, 1}) commands[w].SteerDeg = steer, commands[w].SteerDamping = 0.2f;
+      world.SetWheelCommands(id, commands);
     }
     world.Simulate(1.0f / 120.0f);
   }
@@ -113,8 +113,8 @@ void BM_PhysicsStep(benchmark::State& state) {
     if (i % 1200 == 0) scene.Restart();
   }
   int down = 0;
-  for (int id : scene.vehicles)
-    for (int w = 0; w < 4; ++w) down += scene.world.GetVehicle(id).IsWheelOnGround(w);
+  for (physics::VehicleId id : scene.vehicles)
+    for (const physics::WheelState& w : scene.world.WheelStates(id)) down += w.OnGround;
   state.counters["cars"] = static_cast<double>(state.range(0));
   // Guards the figure: a car that flew off or fell through costs nothing.
   state.counters["wheels_down"] = down;

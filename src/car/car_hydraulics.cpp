@@ -46,11 +46,11 @@ void Play(const std::string& name) {
 // The wheel of a corner takes its new mount point; its spin and spring
 // state carry over, so the body moves without a jolt.
 void RemountCorner(TCarUnit& car, int corner) {
-  if (!TV.Physics || car.VehicleId < 0 || car.PhysicsBody < 0 || !TV.Physics->BodyExists(car.PhysicsBody)) return;
+  if (!TV.Physics || !car.VehicleId.Valid() || !TV.Physics->BodyExists(car.PhysicsBody)) return;
   physics::Vehicle& v = TV.Physics->GetVehicle(car.VehicleId);
   const physics::WheelDesc desc = CarWheelDesc(car, corner, true, car.CornerLift[corner]);
-  const int id = car.WheelIds[corner];
-  if (id >= 0 && v.HasWheel(id))
+  const physics::WheelId id = car.WheelIds[corner];
+  if (v.HasWheel(id))
     v.RemountWheel(id, desc);
   else
     car.WheelIds[corner] = v.AddWheel(desc);

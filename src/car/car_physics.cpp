@@ -23,14 +23,14 @@ TPhysicsMaterials PhysicsMaterials;
 namespace {
 
 
-void ApplyPair(physics::World& world, int a, int b, const TPhysicsPair& p) {
+void ApplyPair(physics::World& world, physics::MaterialId a, physics::MaterialId b, const TPhysicsPair& p) {
   world.SetMaterialInteractionFriction(a, b, float(p.Static), float(p.Kinetic));
   world.SetMaterialInteractionBounciness(a, b, float(p.Bounciness));
   world.SetMaterialInteractionSoftness(a, b, float(p.Softness));
 }
 
 physics::Vehicle* VehicleOf(TCarUnit& car) {
-  if (!TV.Physics || car.VehicleId < 0 || !TV.Physics->VehicleExists(car.VehicleId)) return nullptr;
+  if (!TV.Physics || !TV.Physics->VehicleExists(car.VehicleId)) return nullptr;
   return &TV.Physics->GetVehicle(car.VehicleId);
 }
 
@@ -70,8 +70,9 @@ void ReadPhysicsSettings(const std::string& path) {
     }
     return clamped;
   };
-  s.SolverModel = std::clamp(ini.ReadInteger("general", "SetSolverModel", 0), 0, 64);
-  s.FrictionModel = std::clamp(ini.ReadInteger("general", "SetFrictionModel", 0), 0, 1);
+  const int solver = std::clamp(ini.ReadInteger("general", "SetSolverModel", 0), 0, 64);
+  s.SolverIterations = solver == 0 ? 20 : solver == 1 ? 10 : solver;
+  s.TwoFrictionDirections = std::clamp(ini.ReadInteger("general", "SetFrictionModel", 0), 0, 1) == 0;
   s.Gravity = real("general", "SetGlobalGravity", 0, -100, 100);
   s.LinearDamping = real("body", "linear_damping", 0, 0, 1);
   s.AngularDamping = real("body", "angular_damping", 0, 0, 1);
@@ -107,18 +108,18 @@ void ReadPhysicsSettings(const std::string& path) {
 
 void SetUpPhysicsWorld(physics::World& world) {
   const TPhysicsSettings& s = PhysicsSettings;
-  world.SetSolverModel(s.SolverModel);
-  world.SetFrictionModel(s.FrictionModel);
+  world.SetSolverIterations(s.SolverIterations);
+  world.SetTwoFrictionDirections(s.TwoFrictionDirections);
   world.SetGravity({0, float(s.Gravity), 0});
   world.SetWorldBounds({-6000, -10, -6000}, {6000, 50, 6000});
   PhysicsMaterials.Terrain = world.CreateMaterial("Terrain");
   PhysicsMaterials.Chassis = world.CreateMaterial("Chassis");
   PhysicsMaterials.Tire = world.CreateMaterial("Tire");
-  ApplyPair(world, 0, PhysicsMaterials.Terrain, s.Chassis);
+  ApplyPair(world, physics::kDefaultMaterial, PhysicsMaterials.Terrain, s.Chassis);
   ApplyPair(world, PhysicsMaterials.Chassis, PhysicsMaterials.Terrain, s.ChassisToRoad);
   ApplyPair(world, PhysicsMaterials.Tire, PhysicsMaterials.Terrain, s.ChassisToRoad);
   // A car must never pass through the road, however fast it lands on it.
-  world.SetMaterialInteractionOptions(PhysicsMaterials.Terrain, PhysicsMaterials.Chassis, true, true, 0);
+  world.SetMaterialInteractionContinuous(PhysicsMaterials.Terrain, PhysicsMaterials.Chassis, true);
 }
 
 physics::World& PhysicsWorld() {
@@ -126,7 +127,7 @@ physics::World& PhysicsWorld() {
   return *TV.Physics;
 }
 
-bool CarPhysicsReady() { return TV.Physics != nullptr && PhysicsMaterials.Chassis >= 0; }
+bool CarPhysicsReady() { return TV.Physics != nullptr && PhysicsMaterials.Chassis.Valid(); }
 
 // ---- body and wheels ---------------------------------------------------------------------------
 
@@ -142,9 +143,11 @@ std::vector<physics::Vec3> ChassisPoints(const TCarUnit& car) {
 
 void CreateCarBody(TCarUnit& car, const std::vector<physics::Vec3>& points) {
   physics::World& world = PhysicsWorld();
-  if (car.PhysicsBody >= 0 && world.BodyExists(car.PhysicsBody)) world.DestroyBody(car.PhysicsBody);
-  car.PhysicsBody = car.VehicleId = -1;
-  car.WheelIds = {-1, -1, -1, -1};
+  if (world.BodyExists(car.PhysicsBody)) world.DestroyBody(car.PhysicsBody);
+  car.PhysicsBody = {};
+  car.VehicleId = {};
+  car.WheelIds = {};
+  car.WheelCommands = {};
   if (car.BodyMass <= 0)
     throw GameError("data\\body\\" + car.BodyFile + ": the car has no mass (key mass)");
   CheckDrivable(car);
@@ -167,9 +170,7 @@ physics::WheelDesc CarWheelDesc(const TCarUnit& car, int wheel, bool remount, do
   physics::WheelDesc d;
   const bool front = wheel < 2, left = wheel % 2 == 0;
   d.Mass = float(car.RimMass);
-  d.Width = float(remount ? car.TireWidthM : car.TireWidthM * 1.5);
   d.Radius = float(car.TireRadius);
-  d.Axle = {1, 0, 0};
   const double x = front ? car.TireXFront : car.TireXRear;
   // TireY is where the wheel centre rests under the car's weight: the body
   // model's arches, the placement without a body and the drawn suspension
@@ -195,52 +196,78 @@ void AttachCarWheels(TCarUnit& car) {
   physics::Vehicle* v = VehicleOf(car);
   if (!v) return;
   for (int i = 0; i < 4; ++i) {
-    if (car.WheelIds[i] >= 0 && v->HasWheel(car.WheelIds[i])) v->RemoveWheel(car.WheelIds[i]);
-    car.WheelIds[i] = -1;
+    if (v->HasWheel(car.WheelIds[i])) v->RemoveWheel(car.WheelIds[i]);
+    car.WheelIds[i] = {};
   }
   for (int i = 0; i < 4; ++i) car.WheelIds[i] = v->AddWheel(CarWheelDesc(car, i, false, 0));
   SyncCarMeshes(car);
 }
 
 void PlaceCarBody(TCarUnit& car, double x, double y, double z, double headingDeg) {
-  if (car.PhysicsBody < 0 || !TV.Physics) return;
+  if (!car.PhysicsBody.Valid() || !TV.Physics) return;
   physics::World& world = *TV.Physics;
   world.SetBodyPosition(car.PhysicsBody, {float(x), float(y), float(z)});
   world.SetBodyRotation(car.PhysicsBody, {0, float(headingDeg), 0});
   world.SetBodyLinearVelocity(car.PhysicsBody, {0, 0, 0});
   world.SetBodyAngularVelocity(car.PhysicsBody, {0, 0, 0});
-  world.SetBodyMaterial(car.PhysicsBody, PhysicsMaterials.Chassis >= 0 ? PhysicsMaterials.Chassis : 0);
+  world.SetBodyMaterial(car.PhysicsBody,
+                        PhysicsMaterials.Chassis.Valid() ? PhysicsMaterials.Chassis : physics::kDefaultMaterial);
   if (physics::Vehicle* v = VehicleOf(car)) {
     v->Reset();
-    for (int id : car.WheelIds) {
-      if (id < 0 || !v->HasWheel(id)) continue;
-      v->SetTireFriction(id, 0, 0, 0, 0);
-      v->SetWheelMaterial(id, 0);
+    for (int i = 0; i < 4; ++i) {
+      const physics::WheelId id = car.WheelIds[i];
+      if (!v->HasWheel(id)) continue;
+      car.WheelCommands[i].ClearStepCommands();
+      car.WheelCommands[i].Tire = {};
+      v->SetWheelMaterial(id, physics::kDefaultMaterial);
     }
+    SendWheelCommands(car);
   }
   SyncCarMeshes(car);
 }
 
 void RemoveCarBody(TCarUnit& car) {
-  if (TV.Physics && car.PhysicsBody >= 0 && TV.Physics->BodyExists(car.PhysicsBody))
+  if (TV.Physics && TV.Physics->BodyExists(car.PhysicsBody))
     TV.Physics->DestroyBody(car.PhysicsBody);  // its vehicle and wheels with it
-  car.PhysicsBody = car.VehicleId = -1;
-  car.WheelIds = {-1, -1, -1, -1};
+  car.PhysicsBody = {};
+  car.VehicleId = {};
+  car.WheelIds = {};
+  car.WheelCommands = {};
 }
 
 void ResetCarVehicle(TCarUnit& car) {
+  for (physics::WheelCommand& c : car.WheelCommands) c.ClearStepCommands();
   if (physics::Vehicle* v = VehicleOf(car)) v->Reset();
 }
 
+void SendWheelCommands(TCarUnit& car) {
+  physics::Vehicle* v = VehicleOf(car);
+  if (!v) return;
+  physics::WheelCommands bySlot{};
+  for (int i = 0; i < 4; ++i)
+    if (v->HasWheel(car.WheelIds[i])) bySlot[car.WheelIds[i].Value] = car.WheelCommands[i];
+  TV.Physics->SetWheelCommands(car.VehicleId, bySlot);
+  for (physics::WheelCommand& c : car.WheelCommands) c.ClearStepCommands();
+}
+
+std::array<physics::WheelState, 4> CornerWheelStates(const TCarUnit& car) {
+  std::array<physics::WheelState, 4> corners{};
+  if (!TV.Physics || !TV.Physics->VehicleExists(car.VehicleId)) return corners;
+  const physics::WheelStateSet bySlot = TV.Physics->WheelStates(car.VehicleId);
+  for (int i = 0; i < 4; ++i)
+    if (car.WheelIds[i].Valid() && car.WheelIds[i].Value < physics::kMaxWheels) corners[i] = bySlot[car.WheelIds[i].Value];
+  return corners;
+}
+
 void SyncCarMeshes(TCarUnit& car) {
-  if (!TV.Physics || car.PhysicsBody < 0 || !TV.Physics->BodyExists(car.PhysicsBody)) return;
+  if (!TV.Physics || !TV.Physics->BodyExists(car.PhysicsBody)) return;
   physics::World& world = *TV.Physics;
   const glm::mat4 frame = world.GetBodyMatrix(car.PhysicsBody);
   if (car.ChassisMesh) car.ChassisMesh->SetMatrix(WithScale(frame, car.ChassisMesh->GetScale()));
   if (physics::Vehicle* v = VehicleOf(car)) {
     for (int i = 0; i < 4; ++i) {
       gfx::Mesh* tire = car.TireMeshes[i];
-      if (!tire || car.WheelIds[i] < 0 || !v->HasWheel(car.WheelIds[i])) continue;
+      if (!tire || !v->HasWheel(car.WheelIds[i])) continue;
       tire->SetMatrix(WithScale(v->GetWheelMatrix(car.WheelIds[i]), tire->GetScale()));
     }
   }
@@ -252,10 +279,10 @@ void SyncCarMeshes(TCarUnit& car) {
 
 bool CheckCollisions(TCarUnit& car, TCarUnit* other, const TCollisionScene& scene, bool withStreetObjects) {
   car.CollidedFlag = false;
-  if (!TV.Physics || car.PhysicsBody < 0 || !TV.Physics->BodyExists(car.PhysicsBody)) return false;
+  if (!TV.Physics || !TV.Physics->BodyExists(car.PhysicsBody)) return false;
   physics::World& world = *TV.Physics;
   std::vector<physics::ContactPoint> points;
-  for (int body : scene.MovableBodies) {
+  for (physics::BodyId body : scene.MovableBodies) {
     if (!world.BodyExists(body)) continue;
     points.clear();
     if (!world.BodiesTouch(car.PhysicsBody, body, &points)) continue;
@@ -268,7 +295,7 @@ bool CheckCollisions(TCarUnit& car, TCarUnit* other, const TCollisionScene& scen
       }
     }
   }
-  if (other && other->PhysicsBody >= 0 && world.BodyExists(other->PhysicsBody) &&
+  if (other && world.BodyExists(other->PhysicsBody) &&
       world.BodiesTouch(car.PhysicsBody, other->PhysicsBody)) {
     car.CollidedFlag = true;
     if (car.PenaltyCooldown <= 0 && car.PenaltyCount < 3 && scene.RaceRunning) {
@@ -280,7 +307,7 @@ bool CheckCollisions(TCarUnit& car, TCarUnit* other, const TCollisionScene& scen
   }
   if (withStreetObjects && Settings.useobj) {
     int checked = 0;
-    for (int body : scene.StreetBodies) {
+    for (physics::BodyId body : scene.StreetBodies) {
       if (++checked > 101) break;
       if (world.BodyExists(body) && world.BodiesTouch(car.PhysicsBody, body)) {
         car.CollidedFlag = true;

@@ -4,11 +4,13 @@
 // updates from the simulation, and the collision checks of a driving frame.
 // The drive-train (driver inputs to torque, brakes and steering) is in
 // drivetrain.h.
+#include <array>
 #include <string>
 #include <vector>
 
 #include "common/parsers.h"
 #include "platform/physics/physics_types.h"
+#include "platform/physics/wheel_commands.h"
 
 class TCarUnit;
 namespace physics {
@@ -25,7 +27,11 @@ struct TPhysicsPair {
 // the keys after the two material pairs tune the vehicle model and default
 // to ordinary road-car figures.
 struct TPhysicsSettings {
-  int SolverModel = 0, FrictionModel = 0;
+  // The contact solver's effort, from the file's solver and friction codes
+  // (SetSolverModel: 0 exact, 20 passes; 1 adaptive, 10; n >= 2, n passes up
+  // to 64. SetFrictionModel: 0 two friction directions per contact, 1 one).
+  int SolverIterations = 20;
+  bool TwoFrictionDirections = true;
   double Gravity = 0;                  // along y; also divides WheelLoad
   double LinearDamping = 0, AngularDamping = 0;
   Vector3 Inertia{1, 1, 1};            // the body's inertia is BodyMass times these
@@ -41,7 +47,7 @@ extern TPhysicsSettings PhysicsSettings;
 
 // Materials created at start-up.
 struct TPhysicsMaterials {
-  int Terrain = -1, Chassis = -1, Tire = -1;
+  physics::MaterialId Terrain, Chassis, Tire;
 };
 extern TPhysicsMaterials PhysicsMaterials;
 
@@ -69,9 +75,9 @@ std::vector<physics::Vec3> ChassisPoints(const TCarUnit& car);
 // The chassis body: mass, damping, inertia, centre of mass (z written back
 // into CenterOfMassZ), material, and the vehicle on it.
 void CreateCarBody(TCarUnit& car, const std::vector<physics::Vec3>& points);
-// Wheel i as the first build hands it (width x 1.5, rear springs x 0.9) or,
-// remounted, as the hydraulics hand it (plain width, same springs all
-// round, mount lowered by `lift` and the rear moved back by half of it).
+// Wheel i as the first build hands it (rear springs x 0.9) or, remounted,
+// as the hydraulics hand it (same springs all round, mount lowered by
+// `lift` and the rear moved back by half of it).
 // The mount point is half the suspension travel above TireY, so that a car
 // whose springs carry it at mid-travel rests with its wheels at TireY.
 physics::WheelDesc CarWheelDesc(const TCarUnit& car, int wheel, bool remount, double lift);
@@ -82,15 +88,20 @@ void PlaceCarBody(TCarUnit& car, double x, double y, double z, double headingDeg
 void RemoveCarBody(TCarUnit& car);
 // Brings the vehicle's wheels and commands back to rest (recovery, barrier).
 void ResetCarVehicle(TCarUnit& car);
+// Hands the car's WheelCommands (by corner) to its vehicle for the next
+// step, then clears their one-step parts (torque, brake, lock).
+void SendWheelCommands(TCarUnit& car);
+// Each corner's wheel as of the last step (Exists false where there is none).
+std::array<physics::WheelState, 4> CornerWheelStates(const TCarUnit& car);
 // The chassis and tire meshes take the simulation's transforms (each keeps
 // its own scale); Position follows the chassis.
 void SyncCarMeshes(TCarUnit& car);
 
 // ---- collisions (each frame, after the steps) -----------------------------------------------
 struct TCollisionScene {
-  std::vector<int> MovableBodies;  // bodies of the track's present movable objects
-  std::vector<int> StreetBodies;   // bodies of its present street objects (up to 101)
-  bool RaceRunning = false;        // penalties count only while the race runs
+  std::vector<physics::BodyId> MovableBodies;  // bodies of the track's present movable objects
+  std::vector<physics::BodyId> StreetBodies;   // bodies of its present street objects (up to 101)
+  bool RaceRunning = false;                    // penalties count only while the race runs
 };
 // Returns whether the car touched anything.
 bool CheckCollisions(TCarUnit& car, TCarUnit* other, const TCollisionScene& scene, bool withStreetObjects);

@@ -63,7 +63,7 @@ class CarSfx {
 
 // A point of the chassis (body frame) in the world.
 Vector3 ChassisPoint(const TCarUnit& car, double x, double y, double z) {
-  if (TV.Physics && car.PhysicsBody >= 0 && TV.Physics->BodyExists(car.PhysicsBody)) {
+  if (TV.Physics && TV.Physics->BodyExists(car.PhysicsBody)) {
     const glm::vec4 p = TV.Physics->GetBodyMatrix(car.PhysicsBody) * glm::vec4(float(x), float(y), float(z), 1.0f);
     return {p.x, p.y, p.z};
   }

@@ -17,6 +17,8 @@
 
 #include "car/car_controls.h"
 #include "common/parsers.h"
+#include "platform/physics/physics_ids.h"
+#include "platform/physics/wheel_commands.h"
 
 namespace gfx {
 class Mesh;
@@ -157,8 +159,12 @@ class TCarUnit {
   int BlurFrameCounter = 0, SoundFrameCounter = 0, RecoveryMarker = -1;
 
   // ---- physics, driver inputs and drive-train (filled by the physics) ---------------------------
-  int PhysicsBody = -1, VehicleId = -1;
-  std::array<int, 4> WheelIds{-1, -1, -1, -1};  // 0, 1 front; even index on the left
+  physics::BodyId PhysicsBody;
+  physics::VehicleId VehicleId;
+  std::array<physics::WheelId, 4> WheelIds{};  // 0, 1 front; even index on the left
+  // What the controls and the drive-train give each corner's wheel for the
+  // next step, sent to the vehicle once per step (SendWheelCommands).
+  std::array<physics::WheelCommand, 4> WheelCommands{};
   Vector3 Position;
   TCarControls Controls;  // what the driver (keyboard, AI, controller) asks for
   bool LockAllWheels = false, HoldRevs = false, KeepSteer = false, VelocityDamping = false;

@@ -32,12 +32,12 @@ bool Rising(bool now, bool& was) {
 }
 
 physics::Vehicle* VehicleOf(TCarUnit& car) {
-  if (!TV.Physics || car.VehicleId < 0 || !TV.Physics->VehicleExists(car.VehicleId)) return nullptr;
+  if (!TV.Physics || !TV.Physics->VehicleExists(car.VehicleId)) return nullptr;
   return &TV.Physics->GetVehicle(car.VehicleId);
 }
 
 bool HasWheel(physics::Vehicle& v, const TCarUnit& car, int i) {
-  return car.WheelIds[i] >= 0 && v.HasWheel(car.WheelIds[i]);
+  return v.HasWheel(car.WheelIds[i]);
 }
 
 // Moves value towards target by `step` without passing it.
@@ -173,37 +173,38 @@ void UpdateControls(TCarUnit& car, double dt) {
   if (physics::Vehicle* v = VehicleOf(car)) {
     if (car.Controls.HandbrakeKey)
       for (int i : {2, 3})
-        if (HasWheel(*v, car, i)) v->SetWheelLock(car.WheelIds[i], 0.4f, 18000);
+        if (HasWheel(*v, car, i)) car.WheelCommands[i].Lock(0.4f, 18000);
     if (car.LockAllWheels)
       for (int i = 0; i < 4; ++i)
-        if (HasWheel(*v, car, i)) v->SetWheelLock(car.WheelIds[i], 0.4f, 18000);
+        if (HasWheel(*v, car, i)) car.WheelCommands[i].Lock(0.4f, 18000);
   }
 }
 
-void UpdateWheelGrip(TCarUnit& car, double dt) {
+void UpdateWheelGrip(TCarUnit& car, const std::array<physics::WheelState, 4>& wheels, double dt) {
   if (!car.Initialised) return;
   physics::Vehicle* v = VehicleOf(car);
   if (!v) return;
   const double gravity = std::fabs(PhysicsSettings.Gravity);
   for (int i = 0; i < 4; ++i) {
     if (!HasWheel(*v, car, i)) continue;
-    const int id = car.WheelIds[i];
-    const bool sliding = v->IsWheelSliding(id);
+    const physics::WheelState& wheel = wheels[i];
+    const bool sliding = wheel.Sliding;
     if (sliding && car.WasSliding[i])
       car.SkidLevel[i] = std::min(1.0, car.SkidLevel[i] + 0.002 * dt);
     else
       car.SkidLevel[i] = std::max(0.0, car.SkidLevel[i] - 0.002 * dt);
     car.WasSliding[i] = sliding;
     car.WheelLoad[i] =
-        gravity > 0 && car.BodyMass > 0 ? std::max(0.0, v->GetWheelLoad(id) / gravity / car.BodyMass) : 0.0;
-    const double u = std::fabs(v->GetWheelAngularVelocity(id) * car.TireRadius);
+        gravity > 0 && car.BodyMass > 0 ? std::max(0.0, wheel.LoadN / gravity / car.BodyMass) : 0.0;
+    const double u = std::fabs(wheel.SpinRadS * car.TireRadius);
     const double s = i < 2 ? car.GripSlideFront : car.GripSlideRear;
     const double p = car.GripSlip;
-    v->SetTireFriction(id, float(8 * u * s), float(4 * u * s), float(u * p), float(4 * u * p));
+    car.WheelCommands[i].Tire = {float(8 * u * s), float(4 * u * s), float(u * p), float(4 * u * p)};
   }
   const TPhysicsPair& road = PhysicsSettings.ChassisToRoad;
-  if (PhysicsMaterials.Terrain >= 0)
-    TV.Physics->SetMaterialInteractionFriction(0, PhysicsMaterials.Terrain, float(road.Static), float(road.Kinetic));
+  if (PhysicsMaterials.Terrain.Valid())
+    TV.Physics->SetMaterialInteractionFriction(physics::kDefaultMaterial, PhysicsMaterials.Terrain, float(road.Static),
+                                               float(road.Kinetic));
 }
 
 void UpdateDrivetrain(TCarUnit& car, double dt) {
@@ -214,7 +215,7 @@ void UpdateDrivetrain(TCarUnit& car, double dt) {
   const double t = dt / 1000.0;
 
   // 1: the body's grip on the road.
-  if (PhysicsMaterials.Terrain >= 0 && PhysicsMaterials.Chassis >= 0) {
+  if (PhysicsMaterials.Terrain.Valid() && PhysicsMaterials.Chassis.Valid()) {
     const TPhysicsPair& road = PhysicsSettings.ChassisToRoad;
     world.SetMaterialInteractionFriction(PhysicsMaterials.Chassis, PhysicsMaterials.Terrain, float(road.Static),
                                          float(road.Kinetic));
@@ -227,7 +228,8 @@ void UpdateDrivetrain(TCarUnit& car, double dt) {
   if (car.Gear < -1) car.Gear = -1;
 
   // 3: the driven wheels' spin.
-  auto spin = [&](int i) { return HasWheel(*v, car, i) ? double(v->GetWheelAngularVelocity(car.WheelIds[i])) : 0.0; };
+  const std::array<physics::WheelState, 4> wheels = CornerWheelStates(car);
+  auto spin = [&](int i) { return HasWheel(*v, car, i) ? double(wheels[i].SpinRadS) : 0.0; };
   const bool frontDriven = car.DriveType == 0 || car.DriveType == 2;
   car.DrivenWheelSpin = (frontDriven ? spin(0) + spin(1) : spin(2) + spin(3)) * 0.5 * 0.955;
 
@@ -245,7 +247,7 @@ void UpdateDrivetrain(TCarUnit& car, double dt) {
   car.GroundWheelSpin = car.TireRadius > 0 ? local.z / car.TireRadius : 0;
 
   // 5
-  UpdateWheelGrip(car, dt);
+  UpdateWheelGrip(car, wheels, dt);
 
   // 6..10: revs and torque.
   const double g = std::fabs(GearRatioOf(car, car.Gear));
@@ -285,23 +287,26 @@ void UpdateDrivetrain(TCarUnit& car, double dt) {
   for (int i = 0; i < 4; ++i) {
     if (!HasWheel(*v, car, i)) continue;
     const bool isDriven = std::find(driven, driven + drivenCount, i) != driven + drivenCount;
-    v->SetWheelTorque(car.WheelIds[i], isDriven ? float(torque) : 0.0f, float(PhysicsSettings.AccDamping));
-    v->SetWheelDriveInertia(car.WheelIds[i], isDriven ? float(engineShare) : 0.0f);
+    physics::WheelCommand& command = car.WheelCommands[i];
+    command.DriveTorqueNm = isDriven ? float(torque) : 0.0f;
+    command.DriveDampingNmPerRadS = float(PhysicsSettings.AccDamping);
+    command.DriveInertiaKgM2 = isDriven ? float(engineShare) : 0.0f;
   }
 
   // 13: brakes, or the hold of a car that has nearly stopped.
   if (car.Brake > 0 && car.Speed != 0) {
     if (std::fabs(car.WheelSpeed) >= 0.5) {
       const double s = car.Speed > 0 ? 1 : -1;
-      for (int i : {0, 1})
-        if (HasWheel(*v, car, i))
-          v->SetWheelBrake(car.WheelIds[i], float(s * car.Brake * 40), float(car.BodyMass * 2160 * 0.002));
-      for (int i : {2, 3})
-        if (HasWheel(*v, car, i))
-          v->SetWheelBrake(car.WheelIds[i], float(s * car.Brake * 30), float(car.BodyMass * 1560 * 0.002));
+      auto brake = [&](int i, double decel, double torque) {
+        if (!HasWheel(*v, car, i)) return;
+        car.WheelCommands[i].BrakeDecelRadS2 = float(decel);
+        car.WheelCommands[i].BrakeTorqueNm = float(torque);
+      };
+      for (int i : {0, 1}) brake(i, s * car.Brake * 40, car.BodyMass * 2160 * 0.002);
+      for (int i : {2, 3}) brake(i, s * car.Brake * 30, car.BodyMass * 1560 * 0.002);
     } else {
       for (int i : {2, 3})
-        if (HasWheel(*v, car, i)) v->SetWheelLock(car.WheelIds[i], 0.04f, 1200);
+        if (HasWheel(*v, car, i)) car.WheelCommands[i].Lock(0.04f, 1200);
     }
   }
 
@@ -311,9 +316,12 @@ void UpdateDrivetrain(TCarUnit& car, double dt) {
 
   // 15: steering.
   for (int i : {0, 1})
-    if (HasWheel(*v, car, i))
-      v->SetWheelSteerAngle(car.WheelIds[i], float(car.Steer + car.SteerOffset), float(PhysicsSettings.TurnDamping));
+    if (HasWheel(*v, car, i)) {
+      car.WheelCommands[i].SteerDeg = float(car.Steer + car.SteerOffset);
+      car.WheelCommands[i].SteerDamping = float(PhysicsSettings.TurnDamping);
+    }
 
   // 16
+  SendWheelCommands(car);
   SyncCarMeshes(car);
 }

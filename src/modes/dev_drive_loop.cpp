@@ -101,7 +101,7 @@ TDevDriveLoop::TDevDriveLoop() {
 TDevDriveLoop::~TDevDriveLoop() {
   if (car_) StopCarSounds(*car_);
   car_.reset();
-  if (TV.Physics && groundBody_ >= 0 && TV.Physics->BodyExists(groundBody_)) TV.Physics->DestroyBody(groundBody_);
+  if (TV.Physics && TV.Physics->BodyExists(groundBody_)) TV.Physics->DestroyBody(groundBody_);
   if (TV.Scene && ground_) TV.Scene->DestroyMesh(ground_);
 }
 
@@ -114,8 +114,7 @@ void TDevDriveLoop::RunFrame(double frameTimeMs) {
     RunFixedSteps(stepper_, frameTimeMs, cars_, car, false);
     // P puts the car back on its wheels at the middle of the ground, and so
     // does driving off its edge (the fall would never end).
-    const bool fellOff = car.PhysicsBody >= 0 && TV.Physics->BodyExists(car.PhysicsBody) &&
-                         !TV.Physics->InsideBounds(car.PhysicsBody);
+    const bool fellOff = TV.Physics->BodyExists(car.PhysicsBody) && !TV.Physics->InsideBounds(car.PhysicsBody);
     if (fellOff || (TV.Input && TV.Input->IsKeyPressed(app::Dik::P))) {
       PlaceCarBody(car, 0, car.TireRadius - car.TireY + 0.5, 0, 0);
       car.Gear = 1;

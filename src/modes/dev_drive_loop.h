@@ -11,6 +11,7 @@
 
 #include "car/step_cars.h"
 #include "common/fixed_step.h"
+#include "platform/physics/physics_ids.h"
 
 class TCarUnit;
 namespace gfx {
@@ -34,5 +35,5 @@ class TDevDriveLoop {
   std::array<TSteppedCar, 1> cars_;
   TFixedStepper stepper_;
   gfx::Mesh* ground_ = nullptr;
-  int groundBody_ = -1;
+  physics::BodyId groundBody_;
 };

@@ -60,7 +60,7 @@ class FreezeFile {
 
 void PlaceCar(TCarUnit& car, const FreezeFile& f) {
   const gfx::Vec3 pos = f.Vector(1), rot = f.Vector(2);
-  if (car.PhysicsBody >= 0 && TV.Physics && TV.Physics->BodyExists(car.PhysicsBody)) {
+  if (TV.Physics && TV.Physics->BodyExists(car.PhysicsBody)) {
     TV.Physics->SetBodyPosition(car.PhysicsBody, pos);
     TV.Physics->SetBodyRotation(car.PhysicsBody, rot);
     SyncCarMeshes(car);

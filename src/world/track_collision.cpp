@@ -26,18 +26,18 @@ void WorldTriangles(const gfx::Mesh& mesh, std::vector<physics::Vec3>& vertices,
 
 std::string SlotCollisionCachePath(const std::string& modelPath) { return os::GamePath(modelPath) + ".bvh"; }
 
-int CreateSlotCollisionBody(physics::World& world, const gfx::Mesh& mesh, bool optimise, const std::string& modelPath) {
+physics::BodyId CreateSlotCollisionBody(physics::World& world, const gfx::Mesh& mesh, bool optimise, const std::string& modelPath) {
   std::vector<physics::Vec3> vertices;
   std::vector<std::uint32_t> indices;
   WorldTriangles(mesh, vertices, indices);
   const std::string cache = SlotCollisionCachePath(modelPath);
   bool fromCache = false;
-  const int body = world.CreateStaticMeshBodyCached(vertices, indices, optimise, cache, &fromCache);
+  const physics::BodyId body = world.CreateStaticMeshBodyCached(vertices, indices, optimise, cache, &fromCache);
   // A cache that is there but no longer fits (the model or its placement
   // changed since it was written) is worth rewriting.
   if (!fromCache && os::FileExists(cache))
     os::LogLine("TTrackUnit.LoadMap : " + cache + " does not fit its mesh; the collision tree was built");
-  world.SetBodyMaterial(body, PhysicsMaterials.Terrain >= 0 ? PhysicsMaterials.Terrain : 0);
+  world.SetBodyMaterial(body, PhysicsMaterials.Terrain.Valid() ? PhysicsMaterials.Terrain : physics::kDefaultMaterial);
   return body;
 }
 
@@ -48,16 +48,26 @@ void WriteSlotCollisionCache(const gfx::Mesh& mesh, bool optimise, const std::st
   physics::WriteStaticMeshCache(vertices, indices, optimise, SlotCollisionCachePath(modelPath));
 }
 
-int CreateObjectBody(physics::World& world, const gfx::Mesh& mesh, int mass, int bounding) {
+physics::BodyShape ObjectBodyShape(int bounding) {
+  switch (bounding) {
+    case 1: return physics::BodyShape::Box;
+    case 2: return physics::BodyShape::Sphere;
+    case 3: return physics::BodyShape::Cylinder;
+    default: return physics::BodyShape::ConvexHull;
+  }
+}
+
+physics::BodyId CreateObjectBody(physics::World& world, const gfx::Mesh& mesh, int mass, int bounding) {
   if (mass <= 0) throw GameError("mass " + std::to_string(mass) + ": a loose object needs a mass above 0");
   std::vector<physics::Vec3> points;
   for (const auto& group : mesh.Geometry())
     for (const gfx::MeshVertex& v : group->Vertices) points.push_back(v.Position);
-  const int body = world.CreateDynamicBody(points, float(mass), physics::BodyShapeFromCode(bounding));
+  const physics::BodyId body = world.CreateDynamicBody(points, float(mass), ObjectBodyShape(bounding));
   world.SetBodyPosition(body, mesh.GetPosition());
   world.SetBodyRotation(body, mesh.GetRotation());
-  world.SetBodyMaterial(body, PhysicsMaterials.Terrain >= 0 ? PhysicsMaterials.Terrain : 0);
+  world.SetBodyMaterial(body, PhysicsMaterials.Terrain.Valid() ? PhysicsMaterials.Terrain : physics::kDefaultMaterial);
   // Loose objects at rest sleep until something knocks them.
-  world.SetBodySleeping(body, true, 0.1f, 0.1f, 3);
+  world.SetBodySleepRule(
+      body, {.Enabled = true, .LinearSpeedMps = 0.1f, .AngularSpeedRadS = glm::radians(0.1f), .QuietSteps = 3});
   return body;
 }

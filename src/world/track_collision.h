@@ -5,6 +5,9 @@
 // track takes seconds) and the dynamic bodies of loose objects.
 #include <string>
 
+#include "platform/physics/physics_ids.h"
+#include "platform/physics/physics_types.h"
+
 namespace gfx {
 class Mesh;
 }
@@ -18,7 +21,7 @@ std::string SlotCollisionCachePath(const std::string& modelPath);
 // A static body from the mesh's triangles as placed in the world, with the
 // physics material "Terrain". Uses SlotCollisionCachePath(modelPath) when it
 // fits; a missing, stale or damaged cache only costs the time to build.
-int CreateSlotCollisionBody(physics::World& world, const gfx::Mesh& mesh, bool optimise,
+physics::BodyId CreateSlotCollisionBody(physics::World& world, const gfx::Mesh& mesh, bool optimise,
                             const std::string& modelPath);
 
 // Writes the cache CreateSlotCollisionBody would read for this mesh, placed
@@ -26,7 +29,11 @@ int CreateSlotCollisionBody(physics::World& world, const gfx::Mesh& mesh, bool o
 // file cannot be written.
 void WriteSlotCollisionCache(const gfx::Mesh& mesh, bool optimise, const std::string& modelPath);
 
+// obj.ini's bounding codes: 1 box, 2 sphere, 3 cylinder; 4, 0 and unknown
+// codes give the convex hull, the shape that fits any model.
+physics::BodyShape ObjectBodyShape(int bounding);
+
 // A dynamic body from the mesh's points, at the mesh's place, with the
 // object's mass (kg) and bounding shape code, material "Terrain". Throws
 // GameError for a mass that is not above 0.
-int CreateObjectBody(physics::World& world, const gfx::Mesh& mesh, int mass, int bounding);
+physics::BodyId CreateObjectBody(physics::World& world, const gfx::Mesh& mesh, int mass, int bounding);

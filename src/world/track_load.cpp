@@ -373,11 +373,11 @@ void TTrackUnit::UnLoadMap() {
   engine_.Atmosphere->SkySphere_Enable(false);
   if (hasMoon_) engine_.Atmosphere->Sun_Enable(false);
 
-  const auto freeMesh = [&](gfx::Mesh*& mesh, int& body) {
+  const auto freeMesh = [&](gfx::Mesh*& mesh, physics::BodyId& body) {
     if (mesh != nullptr) scene.DestroyMesh(mesh);
     mesh = nullptr;
-    if (body >= 0 && engine_.Physics && engine_.Physics->BodyExists(body)) engine_.Physics->DestroyBody(body);
-    body = -1;
+    if (engine_.Physics && engine_.Physics->BodyExists(body)) engine_.Physics->DestroyBody(body);
+    body = {};
   };
   for (TTrackSlot& s : Slots) freeMesh(s.Mesh, s.BodyId);
   // Whatever objects exist go, even when useobj was switched off since.

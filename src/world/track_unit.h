@@ -23,6 +23,7 @@
 #include <string>
 
 #include "common/parsers.h"
+#include "platform/physics/physics_ids.h"
 
 namespace gfx {
 class Atmosphere;
@@ -48,7 +49,7 @@ inline constexpr int kTrackFlares = 1000;
 // One map mesh of track.ini ("slot" + index).
 struct TTrackSlot {
   gfx::Mesh* Mesh = nullptr;
-  int BodyId = -1;  // static collision body, -1 without
+  physics::BodyId BodyId;  // static collision body, invalid without
   std::string Model;  // file under models\<track>\ .
   int Shader = 0;     // render set-up code 0..7
   int Fx = 0;         // effect code 0..5
@@ -63,7 +64,7 @@ struct TTrackObject {
   Vector3 Position, Rotation;  // rotation angles x, y, z in degrees
   gfx::Mesh* Mesh = nullptr;
   int Bounding = 0;  // body shape code (1 box, 2 sphere, 3 cylinder, 4 hull)
-  int BodyId = -1;
+  physics::BodyId BodyId;
   std::string Model;  // file under models\obj\ .
   int Mass = 0;       // kg
   int Shader = 0, Fx = 0, FxGroup = 0;

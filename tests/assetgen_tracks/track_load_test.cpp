@@ -40,11 +40,11 @@ TEST(ShippedTracks, LoadWithEveryRouteAndTheCarsStandOnTheRoad) {
       EXPECT_NE(track->FlareMesh, nullptr);
       int loadedSlots = 0, objects = 0;
       for (const auto& s : track->Slots) loadedSlots += s.Loaded;
-      for (const auto& o : track->Objects) objects += o.Loaded && o.BodyId >= 0;
+      for (const auto& o : track->Objects) objects += o.Loaded && o.BodyId.Valid();
       EXPECT_GE(loadedSlots, 12);
       EXPECT_GT(objects, 3);
-      const int road = track->Slots[0].BodyId;
-      ASSERT_GE(road, 0) << "slot 0 is the road and collides";
+      const physics::BodyId road = track->Slots[0].BodyId;
+      ASSERT_TRUE(road.Valid()) << "slot 0 is the road and collides";
       // A point on the road: a segment down through it hits the road body
       // first (at the height the files give, when they give one).
       auto onRoad = [&](double x, double z, const double* y) {

@@ -22,7 +22,7 @@ class CarBehaviour : public DrivingTest {
     for (int i = 0; i < int(std::lround(seconds * 120)); ++i) {
       Step();
       for (auto& c : cars_) {
-        if (c->PhysicsBody < 0) continue;
+        if (!c->PhysicsBody.Valid()) continue;
         physics::Vec3 p = Where(*c);
         if (std::fabs(p.z) > 1500 || std::fabs(p.x) > 1500)
           TV.Physics->SetBodyPosition(c->PhysicsBody, {std::fmod(p.x, 1500.0f), p.y, std::fmod(p.z, 1500.0f)});
@@ -73,7 +73,7 @@ TEST_F(CarBehaviour, TopSpeedIsReachedAndHeld) {
   EXPECT_NEAR(car.Speed, at60, 1.5);
   EXPECT_GT(car.Speed, 130);
   EXPECT_LT(car.Speed, 220);
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(VehicleOf(car).IsWheelOnGround(car.WheelIds[i]));
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(CornerWheelStates(car)[i].OnGround);
 }
 
 TEST_F(CarBehaviour, BrakingFromHundredStopsInAPlausibleDistance) {
@@ -133,7 +133,7 @@ TEST_F(CarBehaviour, FullLockAtFiftyTurnsACircleWithoutFlipping) {
   EXPECT_LT(maxRoll, 15);
   EXPECT_GT(diameter, 8);
   EXPECT_LT(diameter, 80);
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(VehicleOf(car).IsWheelOnGround(car.WheelIds[i])) << "wheel " << i;
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(CornerWheelStates(car)[i].OnGround) << "wheel " << i;
 }
 
 TEST_F(CarBehaviour, ABurnoutSpinsTheDrivenWheelsPastTheGroundSpeed) {

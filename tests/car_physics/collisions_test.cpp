@@ -60,7 +60,7 @@ TEST_F(Collisions, AMovableObjectThrowsSparksWhereItTouches) {
   for (float x : {0.0f, 0.6f})
     for (float y : {0.0f, 0.6f})
       for (float z : {-0.3f, 0.3f}) box.push_back({x, y, z});
-  const int crate = TV.Physics->CreateDynamicBody(box, 20, physics::BodyShape::Box);
+  const physics::BodyId crate = TV.Physics->CreateDynamicBody(box, 20, physics::BodyShape::Box);
   TV.Physics->SetBodyPosition(crate, {side - 0.05f, 0.5f, 0});
   Step();
   TCollisionScene scene;

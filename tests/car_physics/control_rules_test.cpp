@@ -35,9 +35,10 @@ TEST_F(DrivingTest, TheDriveTypeChoosesTheDrivenWheels) {
     PlaceCarBody(car, 10.0 * c.driveType, 20, 0, 0);
     for (int i = 0; i < 6; ++i) DriveInTheAir(car);
     const int first = c.driven[0] ? 0 : 2;
-    const double firstSpin = VehicleOf(car).GetWheelAngularVelocity(car.WheelIds[first]);
+    const std::array<physics::WheelState, 4> wheels = CornerWheelStates(car);
+    const double firstSpin = wheels[first].SpinRadS;
     for (int w = 0; w < 4; ++w) {
-      const double spin = VehicleOf(car).GetWheelAngularVelocity(car.WheelIds[w]);
+      const double spin = wheels[w].SpinRadS;
       if (c.driven[w]) {
         EXPECT_GT(spin, 1.0) << "wheel " << w;
         EXPECT_NEAR(spin, firstSpin, 1e-3) << "wheel " << w << ": the driven wheels share alike";
@@ -200,10 +201,12 @@ TEST_F(DrivingTest, GripFollowsTheWheelSpeedAndSkidsBuildWhileSliding) {
   Run(0.2);
   car.SkidLevel = {0.5, 0.5, 0.5, 0.5};
   car.WasSliding = {true, false, true, false};
-  physics::Vehicle& v = VehicleOf(car);
+  const std::array<physics::WheelState, 4> wheels = CornerWheelStates(car);
   std::array<bool, 4> sliding{};
-  for (int w = 0; w < 4; ++w) sliding[w] = v.IsWheelSliding(car.WheelIds[w]);
-  UpdateWheelGrip(car, 10);
+  for (int w = 0; w < 4; ++w) sliding[w] = wheels[w].Sliding;
+  UpdateWheelGrip(car, wheels, 10);
+  SendWheelCommands(car);
+  const std::array<physics::WheelState, 4> handed = CornerWheelStates(car);
   for (int w = 0; w < 4; ++w) {
     SCOPED_TRACE(w);
     // A slide counts from its second step on.
@@ -214,16 +217,16 @@ TEST_F(DrivingTest, GripFollowsTheWheelSpeedAndSkidsBuildWhileSliding) {
     const double u = std::fabs(RimSpeed(car, w));
     ASSERT_GT(u, 3);
     const double s = w < 2 ? 0.5 : 0.25, p = 2;
-    const std::array<float, 4> grip = v.GetTireFriction(car.WheelIds[w]);
-    EXPECT_FLOAT_EQ(grip[0], float(8 * u * s));
-    EXPECT_FLOAT_EQ(grip[1], float(4 * u * s));
-    EXPECT_FLOAT_EQ(grip[2], float(u * p));
-    EXPECT_FLOAT_EQ(grip[3], float(4 * u * p));
+    const physics::TireSlipSpeeds& grip = handed[w].Tire;
+    EXPECT_FLOAT_EQ(grip.SideStaticMps, float(8 * u * s));
+    EXPECT_FLOAT_EQ(grip.SideKineticMps, float(4 * u * s));
+    EXPECT_FLOAT_EQ(grip.DriveStaticMps, float(u * p));
+    EXPECT_FLOAT_EQ(grip.DriveKineticMps, float(4 * u * p));
   }
   // The skid level stays within 0..1 however long the state lasts.
   car.SkidLevel = {0.999, 0.001, 0, 1};
   car.WasSliding = {true, true, true, true};
-  UpdateWheelGrip(car, 1000);
+  UpdateWheelGrip(car, CornerWheelStates(car), 1000);
   for (double s : car.SkidLevel) {
     EXPECT_GE(s, 0);
     EXPECT_LE(s, 1);

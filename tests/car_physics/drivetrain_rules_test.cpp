@@ -165,7 +165,7 @@ TEST_F(DrivingTest, HeldSteeringStopsAtTheLimitAndReturnsToCentreWhenLetGo) {
   car.Controls.SteerRightKey = true;
   Run(1);
   EXPECT_NEAR(car.Steer, car.SteerLimit, 1e-9);
-  EXPECT_NEAR(VehicleOf(car).GetWheelSteerAngle(car.WheelIds[0]), car.SteerLimit, 0.5);
+  EXPECT_NEAR(CornerWheelStates(car)[0].SteerDeg, car.SteerLimit, 0.5);
   car.Controls.SteerRightKey = false;
   Run(2);
   EXPECT_EQ(car.Steer, 0);
@@ -187,9 +187,8 @@ TEST_F(DrivingTest, PlacementAndBodyFollowTheCarsFigures) {
   const physics::WheelDesc front = VehicleOf(car).GetWheelDesc(car.WheelIds[0]);
   EXPECT_NEAR(rear.SuspensionSpring, car.SuspSpring * 0.9, 1e-2);
   EXPECT_NEAR(front.MountPoint.x, -car.TireXFront, 1e-6);
-  EXPECT_NEAR(front.Width, car.TireWidthM * 1.5, 1e-6);
   EXPECT_EQ(front.RotationDeg.y, 180);
-  // A remount for the hydraulics: plain width, no rear factor, lowered by the lift.
+  // A remount for the hydraulics: no rear factor, lowered by the lift.
   const physics::WheelDesc lifted = CarWheelDesc(car, 3, true, 0.2);
   EXPECT_NEAR(lifted.SuspensionSpring, car.SuspSpring, 1e-2);
   EXPECT_NEAR(front.MountPoint.y, car.TireY + car.SuspLength * 0.5, 1e-6) << "the wheel rests at mid-travel";

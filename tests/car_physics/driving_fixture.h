@@ -95,11 +95,11 @@ class DrivingTest : public ::testing::Test {
   physics::Vehicle& VehicleOf(TCarUnit& car) { return TV.Physics->GetVehicle(car.VehicleId); }
   physics::Vec3 Where(TCarUnit& car) { return TV.Physics->GetBodyPosition(car.PhysicsBody); }
   double RimSpeed(TCarUnit& car, int wheel) {
-    return VehicleOf(car).GetWheelAngularVelocity(car.WheelIds[wheel]) * car.TireRadius;
+    return CornerWheelStates(car)[wheel].SpinRadS * car.TireRadius;
   }
   void Key(int key, bool down) { TV.Input->InjectKey(key, down); }
 
-  int ground_ = -1;
+  physics::BodyId ground_;
   bool withScene_ = false;  // a subclass that draws sets it before SetUp
   std::unique_ptr<rig::EngineRig> rig_;
   std::vector<std::unique_ptr<TCarUnit>> cars_;

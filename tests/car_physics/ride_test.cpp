@@ -14,7 +14,7 @@ using namespace car_physics_test;
 
 class CarRide : public DrivingTest {
  protected:
-  double Compression(TCarUnit& car, int wheel) { return VehicleOf(car).GetWheelCompression(car.WheelIds[wheel]); }
+  double Compression(TCarUnit& car, int wheel) { return CornerWheelStates(car)[wheel].CompressionM; }
   // Most travel any wheel used over the run, and the body's height range
   // over its last second.
   struct Trace {
@@ -59,7 +59,7 @@ TEST_F(CarRide, EveryBodyRestsAtItsDesignHeightWithHalfItsTravelLeft) {
                   height, Where(car).y, design, Compression(car, 0), Compression(car, 2), car.SuspLength);
       EXPECT_NEAR(Where(car).y, design, 0.015) << "the wheels should sit in their arches";
       for (int w = 0; w < 4; ++w) {
-        EXPECT_TRUE(VehicleOf(car).IsWheelOnGround(car.WheelIds[w])) << "wheel " << w;
+        EXPECT_TRUE(CornerWheelStates(car)[w].OnGround) << "wheel " << w;
         EXPECT_GT(Compression(car, w), 0.35 * car.SuspLength) << "wheel " << w << " hangs near full droop";
         EXPECT_LT(Compression(car, w), 0.65 * car.SuspLength) << "wheel " << w << " sits near the bump stop";
       }
@@ -126,7 +126,7 @@ TEST_F(CarRide, AKerbAtFortyIsSoakedUpAndDiesAway) {
   EXPECT_LT(t.MaxCompression, 0.9 * car.SuspLength) << "bottomed out on the kerb";
   EXPECT_LT(rise, car.TireRadius - car.TireY + 0.12) << "thrown up by the kerb";
   EXPECT_LT(t.Hi - t.Lo, 0.003) << "still bouncing long after the kerb";
-  for (int w = 0; w < 4; ++w) EXPECT_TRUE(VehicleOf(car).IsWheelOnGround(car.WheelIds[w])) << "wheel " << w;
+  for (int w = 0; w < 4; ++w) EXPECT_TRUE(CornerWheelStates(car)[w].OnGround) << "wheel " << w;
 }
 
 }  // namespace

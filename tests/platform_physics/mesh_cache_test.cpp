@@ -72,7 +72,7 @@ TEST_F(MeshCacheTest, ABodyFromTheCacheCollidesLikeOneBuiltOnTheSpot) {
     physics::World built, cached;
     built.CreateStaticMeshBody(t.vertices, t.indices, optimise);
     bool fromCache = false;
-    const int body = cached.CreateStaticMeshBodyCached(t.vertices, t.indices, optimise, path_, &fromCache);
+    const physics::BodyId body = cached.CreateStaticMeshBodyCached(t.vertices, t.indices, optimise, path_, &fromCache);
     EXPECT_TRUE(fromCache);
     EXPECT_TRUE(cached.BodyExists(body));
     const auto want = Heights(built, 24), got = Heights(cached, 24);

@@ -11,13 +11,15 @@
 namespace physics_test {
 
 using physics::Vec3;
+using physics::WheelId;
 
 inline constexpr float kStep = 1.0f / 120.0f;
 
 struct TestCar {
   physics::World world;
-  int ground = -1, body = -1, vehicle = -1;
-  int groundMaterial = -1, chassisMaterial = -1;
+  physics::BodyId ground, body;
+  physics::VehicleId vehicle;
+  physics::MaterialId groundMaterial, chassisMaterial;
   float mass = 1400;
 
   // slopeDeg tilts the ground about x, so the car (facing +z) points uphill.
@@ -25,7 +27,7 @@ struct TestCar {
     world.SetGravity({0, -9.81f, 0});
     groundMaterial = world.CreateMaterial("Terrain");
     chassisMaterial = world.CreateMaterial("Chassis");
-    world.SetMaterialInteractionFriction(0, groundMaterial, 1.0f, 0.7f);
+    world.SetMaterialInteractionFriction(physics::kDefaultMaterial, groundMaterial, 1.0f, 0.7f);
     world.SetMaterialInteractionFriction(chassisMaterial, groundMaterial, 0.5f, 0.4f);
     float s = std::sin(slopeDeg * 3.14159265f / 180), c = std::cos(slopeDeg * 3.14159265f / 180);
     auto tilt = [&](float x, float z) { return Vec3(x, z * s, z * c); };
@@ -48,7 +50,6 @@ struct TestCar {
       physics::WheelDesc d;
       d.Mass = 5;
       d.Radius = 0.32f;
-      d.Width = 0.22f;
       d.MountPoint = {i % 2 == 0 ? -0.8f : 0.8f, 0.4f, i < 2 ? 1.4f : -1.3f};
       d.RotationDeg = {0, i % 2 == 0 ? 180.0f : 0.0f, 0};
       d.SuspensionLength = 0.2f;
@@ -63,16 +64,26 @@ struct TestCar {
   }
 
   physics::Vehicle& Car() { return world.GetVehicle(vehicle); }
+  // The wheels' commands, by slot, handed for each step by Step.
+  physics::WheelCommands commands{};
+  // One step with `commands`; their one-step parts are then cleared, as
+  // the game clears its own.
+  void Step() {
+    world.SetWheelCommands(vehicle, commands);
+    world.Simulate(kStep);
+    for (physics::WheelCommand& c : commands) c.ClearStepCommands();
+  }
+  physics::WheelStateSet Wheels() const { return world.WheelStates(vehicle); }
   void Run(float seconds) {
     int steps = static_cast<int>(std::lround(seconds / kStep));
-    for (int i = 0; i < steps; ++i) world.Simulate(kStep);
+    for (int i = 0; i < steps; ++i) Step();
   }
   // Forward speed along the body's z axis, m/s.
   float ForwardSpeed() { return world.GetBodyLinearVelocityLocal(body).z; }
-  float RimSpeed(int wheel) { return Car().GetWheelAngularVelocity(wheel) * Car().GetWheelDesc(wheel).Radius; }
+  float RimSpeed(int wheel) { return Wheels()[wheel].SpinRadS * Car().GetWheelDesc(physics::WheelId(wheel)).Radius; }
   float TotalLoad() {
     float sum = 0;
-    for (int i = 0; i < 4; ++i) sum += Car().GetWheelLoad(i);
+    for (const physics::WheelState& w : Wheels()) sum += w.LoadN;
     return sum;
   }
   void Settle() { Run(2.0f); }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 #include "platform/os/game_error.h"
 #include "platform/physics/vehicle.h"
@@ -22,8 +23,8 @@ std::vector<Vec3> Cube(float half) {
 
 struct Ground {
   physics::World world;
-  int terrain = world.CreateMaterial("Terrain");
-  int ground = -1;
+  physics::MaterialId terrain = world.CreateMaterial("Terrain");
+  physics::BodyId ground;
   Ground() {
     world.SetGravity({0, -9.81f, 0});
     ground = world.CreateStaticMeshBody({{-50, 0, -50}, {50, 0, -50}, {50, 0, 50}, {-50, 0, 50}}, {0, 2, 1, 0, 3, 2}, true);
@@ -36,10 +37,10 @@ struct Ground {
 
 TEST(PhysicsWorld, MaterialsAreNamedAndTheirInteractionsSymmetric) {
   physics::World w;
-  EXPECT_EQ(w.GetMaterial("Default"), 0);
-  int a = w.CreateMaterial("Terrain"), b = w.CreateMaterial("Chassis");
+  EXPECT_EQ(w.GetMaterial("Default"), physics::kDefaultMaterial);
+  physics::MaterialId a = w.CreateMaterial("Terrain"), b = w.CreateMaterial("Chassis");
   EXPECT_EQ(w.CreateMaterial("Terrain"), a);
-  EXPECT_EQ(w.GetMaterial("Tire"), -1);
+  EXPECT_FALSE(w.GetMaterial("Tire").Valid());
   w.SetMaterialInteractionFriction(b, a, 0.8f, 0.6f);
   w.SetMaterialInteractionBounciness(a, b, 0.3f);
   w.SetMaterialInteractionSoftness(a, b, 2.0f);  // clamped
@@ -48,7 +49,7 @@ TEST(PhysicsWorld, MaterialsAreNamedAndTheirInteractionsSymmetric) {
   EXPECT_FLOAT_EQ(m.KineticFriction, 0.6f);
   EXPECT_FLOAT_EQ(m.Bounciness, 0.3f);
   EXPECT_FLOAT_EQ(m.Softness, 1.0f);
-  EXPECT_THROW(w.Materials().Get(a, 9), GameError);
+  EXPECT_THROW(w.Materials().Get(a, physics::MaterialId(9)), GameError);
 }
 
 TEST(PhysicsWorld, BouncinessAndTheCollisionSwitchOfAPair) {
@@ -59,10 +60,10 @@ TEST(PhysicsWorld, BouncinessAndTheCollisionSwitchOfAPair) {
   } cases[] = {{0.0f, true, 0.0f, 0.6f}, {0.9f, true, 3.0f, 5.2f}, {0.5f, false, -1e9f, -1.0f}};
   for (const Case& c : cases) {
     Ground g;
-    int ball = g.world.CreateDynamicBody(Cube(0.5f), 10, physics::BodyShape::Sphere);
+    physics::BodyId ball = g.world.CreateDynamicBody(Cube(0.5f), 10, physics::BodyShape::Sphere);
     g.world.SetBodyPosition(ball, {0, 5.5f, 0});
-    g.world.SetMaterialInteractionBounciness(0, g.terrain, c.bounciness);
-    g.world.SetMaterialInteractionOptions(0, g.terrain, c.collide, false, 0);
+    g.world.SetMaterialInteractionBounciness(physics::kDefaultMaterial, g.terrain, c.bounciness);
+    g.world.SetMaterialInteractionCollides(physics::kDefaultMaterial, g.terrain, c.collide);
     bool falling = true;
     float top = -1e9f;
     for (int i = 0; i < 360; ++i) {
@@ -79,7 +80,7 @@ TEST(PhysicsWorld, BouncinessAndTheCollisionSwitchOfAPair) {
 
 TEST(PhysicsWorld, BodyFrameStaysPutWhenTheCentreOfMassMoves) {
   physics::World w;
-  int b = w.CreateDynamicBody(Cube(1), 100, physics::BodyShape::ConvexHull);
+  physics::BodyId b = w.CreateDynamicBody(Cube(1), 100, physics::BodyShape::ConvexHull);
   w.SetBodyPosition(b, {1, 2, 3});
   w.SetBodyRotation(b, {10, 30, -5});
   w.SetBodyCenterOfMass(b, {0, -0.4f, 0.7f});
@@ -96,7 +97,7 @@ TEST(PhysicsWorld, BodyFrameStaysPutWhenTheCentreOfMassMoves) {
 TEST(PhysicsWorld, LocalVelocityIsInTheBodysOwnAxes) {
   physics::World w;
   w.SetGravity({0, 0, 0});
-  int b = w.CreateDynamicBody(Cube(1), 100, physics::BodyShape::Box);
+  physics::BodyId b = w.CreateDynamicBody(Cube(1), 100, physics::BodyShape::Box);
   w.SetBodyRotation(b, {0, 90, 0});  // facing +x
   w.SetBodyLinearVelocity(b, {5, 0, 0});
   Vec3 local = w.GetBodyLinearVelocityLocal(b);
@@ -112,8 +113,8 @@ TEST(PhysicsWorld, LocalVelocityIsInTheBodysOwnAxes) {
 
 TEST(PhysicsWorld, TouchTestsReportContactPointsBetweenTheTwoBodies) {
   Ground g;
-  int a = g.world.CreateDynamicBody(Cube(0.5f), 10, physics::BodyShape::Box);
-  int b = g.world.CreateDynamicBody(Cube(0.5f), 10, physics::BodyShape::Box);
+  physics::BodyId a = g.world.CreateDynamicBody(Cube(0.5f), 10, physics::BodyShape::Box);
+  physics::BodyId b = g.world.CreateDynamicBody(Cube(0.5f), 10, physics::BodyShape::Box);
   g.world.SetBodyPosition(a, {0, 0.5f, 0});
   g.world.SetBodyPosition(b, {3, 0.5f, 0});
   EXPECT_FALSE(g.world.BodiesTouch(a, b));
@@ -130,7 +131,7 @@ TEST(PhysicsWorld, TouchTestsReportContactPointsBetweenTheTwoBodies) {
 
 TEST(PhysicsWorld, SegmentsFindTheNearestBodyAndSkipTheIgnoredOne) {
   Ground g;
-  int box = g.world.CreateDynamicBody(Cube(0.5f), 10, physics::BodyShape::Box);
+  physics::BodyId box = g.world.CreateDynamicBody(Cube(0.5f), 10, physics::BodyShape::Box);
   g.world.SetBodyPosition(box, {0, 2, 0});
   physics::RayHit hit;
   ASSERT_TRUE(g.world.CastSegment({0, 10, 0}, {0, -10, 0}, &hit));
@@ -148,7 +149,7 @@ TEST(PhysicsWorld, StaticMeshesDropDegenerateTrianglesAndRefuseBadOnes) {
   std::vector<Vec3> v = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {2, 0, 0}};
   EXPECT_THROW(w.CreateStaticMeshBody(v, {0, 0, 1, 0, 1, 3}, false), GameError);  // repeated and collinear
   EXPECT_THROW(w.CreateStaticMeshBody(v, {0, 1, 9}, false), GameError);
-  int ok = w.CreateStaticMeshBody(v, {0, 0, 1, 0, 2, 1}, true);
+  physics::BodyId ok = w.CreateStaticMeshBody(v, {0, 0, 1, 0, 2, 1}, true);
   EXPECT_TRUE(w.BodyExists(ok));
   EXPECT_FLOAT_EQ(w.GetBodyMass(ok), 0);
   EXPECT_THROW(w.CreateDynamicBody({}, 10, physics::BodyShape::Box), GameError);
@@ -159,15 +160,11 @@ TEST(PhysicsWorld, StaticMeshesDropDegenerateTrianglesAndRefuseBadOnes) {
   EXPECT_THROW(w.GetBodyPosition(ok), GameError);
 }
 
-TEST(PhysicsWorld, ShapeCodesAndRestingBodiesFallAsleep) {
-  EXPECT_EQ(physics::BodyShapeFromCode(1), physics::BodyShape::Box);
-  EXPECT_EQ(physics::BodyShapeFromCode(3), physics::BodyShape::Cylinder);
-  EXPECT_EQ(physics::BodyShapeFromCode(0), physics::BodyShape::ConvexHull);
-  EXPECT_EQ(physics::BodyShapeFromCode(77), physics::BodyShape::ConvexHull);
+TEST(PhysicsWorld, RestingBodiesFallAsleepByTheirRule) {
   Ground g;
-  int box = g.world.CreateDynamicBody(Cube(0.5f), 10, physics::BodyShape::Box);
+  physics::BodyId box = g.world.CreateDynamicBody(Cube(0.5f), 10, physics::BodyShape::Box);
   g.world.SetBodyPosition(box, {0, 0.6f, 0});
-  g.world.SetBodySleeping(box, true, 0.1f, 0.1f * 57.3f, 3);
+  g.world.SetBodySleepRule(box, {.Enabled = true, .LinearSpeedMps = 0.1f, .AngularSpeedRadS = 0.1f, .QuietSteps = 3});
   g.Run(3);
   EXPECT_TRUE(g.world.IsBodySleeping(box));
   EXPECT_NEAR(g.world.GetBodyPosition(box).y, 0.5f, 0.02f);
@@ -175,13 +172,27 @@ TEST(PhysicsWorld, ShapeCodesAndRestingBodiesFallAsleep) {
   EXPECT_FALSE(g.world.IsBodySleeping(box));
 }
 
+TEST(PhysicsWorld, IdsOfOneKindDoNotPassForAnother) {
+  static_assert(!std::is_convertible_v<physics::BodyId, physics::VehicleId>);
+  static_assert(!std::is_convertible_v<physics::WheelId, physics::MaterialId>);
+  static_assert(!std::is_convertible_v<int, physics::BodyId>, "construction is explicit");
+  static_assert(!std::is_convertible_v<physics::BodyId, int>);
+  EXPECT_FALSE(physics::BodyId().Valid());
+  EXPECT_EQ(physics::BodyId(3), physics::BodyId(3));
+  EXPECT_NE(physics::BodyId(3), physics::BodyId());
+  physics::World w;
+  EXPECT_FALSE(w.BodyExists(physics::BodyId()));
+  EXPECT_FALSE(w.VehicleExists(physics::VehicleId()));
+  EXPECT_THROW(w.GetBodyPosition(physics::BodyId()), GameError);
+}
+
 TEST(PhysicsWorld, DebugLinesCoverBodiesAndWheels) {
   Ground g;
-  int box = g.world.CreateDynamicBody(Cube(0.5f), 10, physics::BodyShape::Box);
+  physics::BodyId box = g.world.CreateDynamicBody(Cube(0.5f), 10, physics::BodyShape::Box);
   g.world.SetBodyPosition(box, {0, 3, 0});
   size_t bodiesOnly = g.world.DebugLines().size();
   EXPECT_GT(bodiesOnly, 12u);
-  int v = g.world.CreateVehicle(box);
+  physics::VehicleId v = g.world.CreateVehicle(box);
   g.world.GetVehicle(v).AddWheel({});
   EXPECT_GT(g.world.DebugLines().size(), bodiesOnly);
 }

@@ -6,12 +6,23 @@
 #include "platform/gfx/mesh.h"
 #include "platform/os/game_error.h"
 #include "track_rig.h"
+#include "world/track_collision.h"
 
 using ::testing::HasSubstr;
 
 namespace {
 
 using TrackLoadTest = TrackRig;
+
+TEST(ObjectBodyShape, BoundingCodesPickTheShapeAndAnyOtherCodeTheHull) {
+  struct Case {
+    int code;
+    physics::BodyShape shape;
+  } cases[] = {{1, physics::BodyShape::Box},        {2, physics::BodyShape::Sphere},
+               {3, physics::BodyShape::Cylinder},   {4, physics::BodyShape::ConvexHull},
+               {0, physics::BodyShape::ConvexHull}, {77, physics::BodyShape::ConvexHull}};
+  for (const Case& c : cases) EXPECT_EQ(ObjectBodyShape(c.code), c.shape) << "code " << c.code;
+}
 
 TEST_F(TrackLoadTest, OnlyTheSlotsWithASectionLoadAndKeepTheirIndex) {
   WriteLocation("one");
@@ -28,7 +39,7 @@ TEST_F(TrackLoadTest, OnlyTheSlotsWithASectionLoadAndKeepTheirIndex) {
   EXPECT_TRUE(slot.Visible);  // the default of a slot that has a section
   EXPECT_EQ(slot.Mesh->Name(), "Ground");
   EXPECT_EQ(slot.Mesh->GetPosition(), gfx::Vec3(5, 1, -2));
-  ASSERT_GE(slot.BodyId, 0);
+  ASSERT_TRUE(slot.BodyId.Valid());
   EXPECT_EQ(world->GetBodyMaterial(slot.BodyId), PhysicsMaterials.Terrain);
 
   Record().Clear();
@@ -41,7 +52,7 @@ TEST_F(TrackLoadTest, AHiddenSlotCollidesButIsNotDrawn) {
   WriteModel("models/hid/wall.tvm");
   Write("Models/hid/track.ini", "[slot0]\nmodel=wall.tvm\ncollision=1\nvisible=0\n");
   auto track = Load("hid");
-  EXPECT_GE(track->Slots[0].BodyId, 0);
+  EXPECT_TRUE(track->Slots[0].BodyId.Valid());
   physics::RayHit hit;
   EXPECT_TRUE(world->CastSegment({0, 5, 0}, {0, -5, 0}, &hit));
   Record().Clear();
@@ -197,9 +208,9 @@ TEST_F(TrackLoadTest, ObjectsWithOneModelShareOneLoad) {
   EXPECT_NE(a.Mesh->Geometry()[0].get(), b.Mesh->Geometry()[0].get());
   EXPECT_EQ(c.Mesh->GetPosition(), gfx::Vec3(4, 0, 4));
   EXPECT_NEAR(c.Mesh->GetRotation().y, 90, 1e-3);
-  EXPECT_GE(a.BodyId, 0);
+  EXPECT_TRUE(a.BodyId.Valid());
   EXPECT_FLOAT_EQ(world->GetBodyMass(a.BodyId), 5);
-  EXPECT_EQ(b.BodyId, -1);
+  EXPECT_FALSE(b.BodyId.Valid());
   Record().Clear();
   track->RenderObjects();
   EXPECT_EQ(Record().MeshDraws, 3);

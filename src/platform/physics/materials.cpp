@@ -8,37 +8,34 @@ namespace physics {
 
 MaterialTable::MaterialTable() { Create("Default"); }
 
-int MaterialTable::Create(const std::string& name) {
-  int found = Find(name);
-  if (found >= 0) return found;
+MaterialId MaterialTable::Create(const std::string& name) {
+  MaterialId found = Find(name);
+  if (found.Valid()) return found;
   names_.push_back(name);
   for (auto& row : pairs_) row.emplace_back();
   pairs_.emplace_back(names_.size());
-  return static_cast<int>(names_.size()) - 1;
+  return MaterialId(static_cast<int>(names_.size()) - 1);
 }
 
-int MaterialTable::Find(const std::string& name) const {
+MaterialId MaterialTable::Find(const std::string& name) const {
   auto it = std::find(names_.begin(), names_.end(), name);
-  return it == names_.end() ? -1 : static_cast<int>(it - names_.begin());
+  return it == names_.end() ? MaterialId() : MaterialId(static_cast<int>(it - names_.begin()));
 }
 
-int MaterialTable::Valid(int id) const {
-  if (id < 0 || id >= Count()) throw GameError("physics: no material with id " + std::to_string(id));
-  return id;
+int MaterialTable::Valid(MaterialId id) const {
+  if (id.Value < 0 || id.Value >= Count())
+    throw GameError("physics: no material with id " + std::to_string(id.Value));
+  return id.Value;
 }
 
-const MaterialInteraction& MaterialTable::Get(int a, int b) const {
-  Valid(a);
-  Valid(b);
-  if (a > b) std::swap(a, b);
-  return pairs_[a][b];
+const MaterialInteraction& MaterialTable::Get(MaterialId a, MaterialId b) const {
+  return const_cast<MaterialTable*>(this)->Edit(a, b);
 }
 
-MaterialInteraction& MaterialTable::Edit(int a, int b) {
-  Valid(a);
-  Valid(b);
-  if (a > b) std::swap(a, b);
-  return pairs_[a][b];
+MaterialInteraction& MaterialTable::Edit(MaterialId a, MaterialId b) {
+  int i = Valid(a), j = Valid(b);
+  if (i > j) std::swap(i, j);
+  return pairs_[i][j];
 }
 
 }  // namespace physics

@@ -1,9 +1,11 @@
 #pragma once
 // Named physics materials and how each pair behaves when they touch.
-// Material 0 is the default material every body and wheel starts with.
+// kDefaultMaterial is the material every body and wheel starts with.
 // Interactions are symmetric: setting (a, b) sets (b, a).
 #include <string>
 #include <vector>
+
+#include "platform/physics/physics_ids.h"
 
 namespace physics {
 
@@ -23,17 +25,18 @@ class MaterialTable {
 
   // The id of the material with that name (case-sensitive), creating it
   // when new. "Default" is id 0.
-  int Create(const std::string& name);
-  // -1 when there is no such material.
-  int Find(const std::string& name) const;
+  MaterialId Create(const std::string& name);
+  // Invalid when there is no such material.
+  MaterialId Find(const std::string& name) const;
   int Count() const { return static_cast<int>(names_.size()); }
-  const std::string& Name(int id) const { return names_.at(Valid(id)); }
+  const std::string& Name(MaterialId id) const { return names_.at(Valid(id)); }
 
-  const MaterialInteraction& Get(int a, int b) const;
-  MaterialInteraction& Edit(int a, int b);  // writes go to both orders
+  const MaterialInteraction& Get(MaterialId a, MaterialId b) const;
+  MaterialInteraction& Edit(MaterialId a, MaterialId b);  // writes go to both orders
 
  private:
-  int Valid(int id) const;
+  // The id's index; throws GameError for an unknown material.
+  int Valid(MaterialId id) const;
   std::vector<std::string> names_;
   // Dense upper triangle, grown when a material is added.
   std::vector<std::vector<MaterialInteraction>> pairs_;

@@ -7,22 +7,29 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 
+#include "platform/physics/physics_ids.h"
+
 namespace physics {
 
 using Vec3 = glm::vec3;
 using Mat4 = glm::mat4;
 
-// Collision shape of a dynamic body built from a mesh's points. The numbers
-// are the codes the game's data files use.
-enum class BodyShape : int {
-  Box = 1,         // the points' local bounding box
-  Sphere = 2,      // the sphere around the bounding box's centre
-  Cylinder = 3,    // upright (y) cylinder filling the bounding box
-  ConvexHull = 4,  // the convex hull of the points (cars, most objects)
+// Collision shape of a dynamic body built from a mesh's points.
+enum class BodyShape {
+  Box,         // the points' local bounding box
+  Sphere,      // the sphere around the bounding box's centre
+  Cylinder,    // upright (y) cylinder filling the bounding box
+  ConvexHull,  // the convex hull of the points (cars, most objects)
 };
-// Codes 1..4 as above; 0 and unknown codes give a convex hull, the shape
-// that fits any model.
-BodyShape BodyShapeFromCode(int code);
+
+// When a dynamic body goes to sleep: once it has stayed under both speeds
+// for QuietSteps steps, until something touches it. Disabled keeps it awake.
+struct SleepRule {
+  bool Enabled = true;
+  float LinearSpeedMps = 0.1f;
+  float AngularSpeedRadS = 0.1f;
+  int QuietSteps = 60;
+};
 
 struct ContactPoint {
   Vec3 Position{0.0f};  // world, on the second body's surface
@@ -34,7 +41,7 @@ struct RayHit {
   Vec3 Point{0.0f};
   Vec3 Normal{0.0f};
   float Distance = 0;  // from the segment's start
-  int Body = -1;       // the body hit
+  BodyId Body;         // the body hit
 };
 
 struct DebugLine {

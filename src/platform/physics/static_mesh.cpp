@@ -303,14 +303,14 @@ std::unique_ptr<btTriangleIndexVertexArray> ArraysFor(std::vector<btScalar>& ver
 
 }  // namespace
 
-int World::CreateStaticMeshBody(const std::vector<Vec3>& vertices, const std::vector<std::uint32_t>& indices,
-                                bool optimise) {
+BodyId World::CreateStaticMeshBody(const std::vector<Vec3>& vertices, const std::vector<std::uint32_t>& indices,
+                                   bool optimise) {
   BuiltMesh built{Clean(vertices, indices, optimise), nullptr};
   return AddStaticMesh(std::move(built.Mesh.Vertices), std::move(built.Mesh.Indices), optimise, nullptr);
 }
 
-int World::CreateStaticMeshBodyCached(const std::vector<Vec3>& vertices, const std::vector<std::uint32_t>& indices,
-                                      bool optimise, const std::string& cachePath, bool* fromCache) {
+BodyId World::CreateStaticMeshBodyCached(const std::vector<Vec3>& vertices, const std::vector<std::uint32_t>& indices,
+                                         bool optimise, const std::string& cachePath, bool* fromCache) {
   BuiltMesh built;
   const bool cached = ReadCache(cachePath, InputHash(vertices, indices, optimise), optimise, built);
   if (fromCache) *fromCache = cached;
@@ -319,10 +319,10 @@ int World::CreateStaticMeshBodyCached(const std::vector<Vec3>& vertices, const s
                        std::move(built.Tree));
 }
 
-int World::AddStaticMesh(std::vector<float> meshVertices, std::vector<int> meshIndices, bool optimise,
-                         std::unique_ptr<CachedTree> tree) {
+BodyId World::AddStaticMesh(std::vector<float> meshVertices, std::vector<int> meshIndices, bool optimise,
+                            std::unique_ptr<CachedTree> tree) {
   auto rec = std::make_unique<BodyRecord>();
-  rec->Id = static_cast<int>(impl_->Bodies.size());
+  rec->Id = BodyId(static_cast<int>(impl_->Bodies.size()));
   rec->Static = true;
   rec->Materials = &impl_->Materials;
   rec->MeshVertices = std::move(meshVertices);

@@ -20,22 +20,23 @@
 // at rest.
 //
 // Commands (torque, brake, lock) act during the next world step only; the
-// game hands them again after every step. Steering and tire values stay.
+// game hands them again after every step. Steering, drive inertia and tire
+// values stay until the next command (wheel_commands.h).
 #include <array>
 #include <memory>
 #include <vector>
 
 #include "platform/physics/physics_types.h"
+#include "platform/physics/wheel_commands.h"
 
 namespace physics {
 
 class World;
+struct WheelRecord;
 
 struct WheelDesc {
   float Mass = 5;               // kg; with the radius it gives the spin inertia
-  float Width = 0.2f;           // m (debug outline)
   float Radius = 0.3f;          // m
-  Vec3 Axle{1, 0, 0};           // body frame (only its direction is used for the mesh)
   Vec3 MountPoint{0.0f};        // body frame: the top of the suspension travel
   Vec3 RotationDeg{0.0f};       // extra rotation of the wheel's mesh (180 yaw turns a left tire outwards)
   float SuspensionLength = 0.2f;  // m of travel below the mount point
@@ -45,52 +46,31 @@ struct WheelDesc {
 
 class Vehicle {
  public:
-  static constexpr int kMaxWheels = 4;
+  static constexpr int kMaxWheels = physics::kMaxWheels;
 
-  Vehicle(World& world, int body);
+  Vehicle(World& world, BodyId body);
   ~Vehicle();
   Vehicle(const Vehicle&) = delete;
   Vehicle& operator=(const Vehicle&) = delete;
 
-  int Body() const { return body_; }
+  BodyId Body() const { return body_; }
 
-  // Adds a wheel in the lowest free slot and returns its index. A wheel
+  // Adds a wheel in the lowest free slot and returns its id. A wheel
   // added into the slot of one removed since the last step keeps its spin
   // and suspension state, so removing and re-adding a wheel with a new
   // mount point (the hydraulics) moves it without a jolt.
-  int AddWheel(const WheelDesc& desc);
-  void RemoveWheel(int wheel);
+  WheelId AddWheel(const WheelDesc& desc);
+  void RemoveWheel(WheelId wheel);
   // Changes a wheel's geometry in place (mount point, suspension, size).
-  void RemountWheel(int wheel, const WheelDesc& desc);
-  bool HasWheel(int wheel) const;
+  void RemountWheel(WheelId wheel, const WheelDesc& desc);
+  bool HasWheel(WheelId wheel) const;
   int WheelCount() const;
-  const WheelDesc& GetWheelDesc(int wheel) const;
-
-  // ---- commands for the next step -------------------------------------------------
-  // Motor torque (N m, positive drives forward) with a viscous loss of
-  // `damping` N m per rad/s of spin.
-  void SetWheelTorque(int wheel, float torque, float damping);
-  // The brake slows the wheel's spin by up to |deceleration| rad/s2 using at
-  // most torqueLimit N m; it never reverses the spin.
-  void SetWheelBrake(int wheel, float deceleration, float torqueLimit);
-  // Holds the spin at zero with up to `torque` N m. While the locked tire
-  // slides, `friction` is its sliding friction coefficient.
-  void SetWheelLock(int wheel, float friction, float torque);
-  // Extra inertia (kg m2) that turns with the wheel: the engine and gearbox
-  // seen through the gear ratio. Stays until changed.
-  void SetWheelDriveInertia(int wheel, float inertia);
+  const WheelDesc& GetWheelDesc(WheelId wheel) const;
 
   // ---- lasting settings --------------------------------------------------------------
-  // Degrees about the body's up axis, positive to the right. `damping` 0..1
-  // is the share of the remaining angle left after each step (0 follows at once).
-  void SetWheelSteerAngle(int wheel, float degrees, float damping);
-  float GetWheelSteerAngle(int wheel) const;
-  // Slip speeds in m/s of the tire model (see above).
-  void SetTireFriction(int wheel, float sideStatic, float sideKinetic, float driveStatic, float driveKinetic);
-  // The four values as handed in: side static, side kinetic, drive static,
-  // drive kinetic (before the floor the tire model applies).
-  std::array<float, 4> GetTireFriction(int wheel) const;
-  void SetWheelMaterial(int wheel, int material);
+  // Per-step commands and the state read back go through the world, one
+  // call per vehicle and step (World::SetWheelCommands, World::WheelStates).
+  void SetWheelMaterial(WheelId wheel, MaterialId material);
   // Air drag force = 0.5 * airDensity * dragArea * v^2 against the motion
   // (dragArea = drag coefficient x frontal area, m2).
   void SetAerodynamics(float dragArea, float airDensity);
@@ -100,34 +80,30 @@ class Vehicle {
   int SubSteps() const { return subSteps_; }
 
   // ---- state read back (as of the last step) -----------------------------------------
-  float GetWheelAngularVelocity(int wheel) const;  // rad/s, positive rolling forward
-  bool IsWheelSliding(int wheel) const;            // either direction past its static slip
-  bool IsWheelOnGround(int wheel) const;
-  float GetWheelLoad(int wheel) const;             // N pressing the tire on the ground
-  float GetWheelCompression(int wheel) const;      // m of suspension travel used
-  Vec3 GetWheelContactPoint(int wheel) const;      // world; valid while on the ground
-  float GetWheelSideSlip(int wheel) const;         // m/s at the contact patch
-  float GetWheelDriveSlip(int wheel) const;        // m/s, contact speed minus rim speed
   // World transform of the wheel's mesh: centre on the suspension, steered,
   // turned by its roll and by WheelDesc::RotationDeg.
-  Mat4 GetWheelMatrix(int wheel) const;
-  Vec3 GetWheelPosition(int wheel) const;
+  Mat4 GetWheelMatrix(WheelId wheel) const;
+  Vec3 GetWheelPosition(WheelId wheel) const;
 
   // Spin, suspension history, slides and commands back to rest.
   void Reset();
 
-  // Run by the world before each of its steps.
-  void Step(float dt);
-  void AppendDebugLines(std::vector<DebugLine>& out) const;
 
  private:
-  struct Wheel;
-  Wheel& At(int wheel);
-  const Wheel& At(int wheel) const;
+  friend class World;
+  // Run by the world before each of its steps (vehicle_step.cpp).
+  void Step(float dtS);
+  void AppendDebugLines(std::vector<DebugLine>& out) const;
+  // Each slot's command; slots without a wheel are skipped.
+  void SetWheelCommands(const WheelCommands& commands);
+  WheelStateSet WheelStates() const;
+
+  WheelRecord& At(WheelId wheel);
+  const WheelRecord& At(WheelId wheel) const;
 
   World& world_;
-  int body_;
-  std::array<std::unique_ptr<Wheel>, kMaxWheels> wheels_;
+  BodyId body_;
+  std::array<std::unique_ptr<WheelRecord>, kMaxWheels> wheels_;
   int subSteps_ = 4;
   float dragArea_ = 0, airDensity_ = 1.2f, rollingResistance_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <glm/gtx/euler_angles.hpp>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "platform/os/game_error.h"
 #include "platform/physics/vehicle.h"
@@ -202,15 +203,6 @@ btTransform BodyFrame(const BodyRecord& rec) {
   return com * offset;
 }
 
-BodyShape BodyShapeFromCode(int code) {
-  switch (code) {
-    case 1: return BodyShape::Box;
-    case 2: return BodyShape::Sphere;
-    case 3: return BodyShape::Cylinder;
-    default: return BodyShape::ConvexHull;
-  }
-}
-
 WorldImpl::WorldImpl() {
   gContactAddedCallback = ApplyMaterialPair;
   Dispatcher.setNearCallback(MaterialNearCallback);
@@ -225,19 +217,24 @@ WorldImpl::~WorldImpl() {
   Bodies.clear();
 }
 
-BodyRecord& WorldImpl::Body(int id) {
-  if (id < 0 || id >= static_cast<int>(Bodies.size()) || !Bodies[id])
-    throw GameError("physics: no body with id " + std::to_string(id));
-  return *Bodies[id];
+const BodyRecord* WorldImpl::Find(BodyId id) const {
+  if (id.Value < 0 || id.Value >= static_cast<int>(Bodies.size())) return nullptr;
+  return Bodies[id.Value].get();
 }
 
-const BodyRecord& WorldImpl::Body(int id) const { return const_cast<WorldImpl*>(this)->Body(id); }
+BodyRecord& WorldImpl::Body(BodyId id) { return const_cast<BodyRecord&>(std::as_const(*this).Body(id)); }
+
+const BodyRecord& WorldImpl::Body(BodyId id) const {
+  const BodyRecord* rec = Find(id);
+  if (!rec) throw GameError("physics: no body with id " + std::to_string(id.Value));
+  return *rec;
+}
 
 void WorldImpl::UpdateContinuous(BodyRecord& rec) {
   if (rec.Static) return;
   float thickness = -1;
   for (int m = 0; m < Materials.Count(); ++m) {
-    const MaterialInteraction& pair = Materials.Get(rec.Material, m);
+    const MaterialInteraction& pair = Materials.Get(rec.Material, MaterialId(m));
     if (pair.Continuous) thickness = std::max(thickness, pair.ContinuousThickness);
   }
   if (thickness < 0) {
@@ -259,16 +256,15 @@ void WorldImpl::UpdateContinuous(BodyRecord& rec) {
 World::World() : impl_(std::make_unique<WorldImpl>()) {}
 World::~World() = default;
 
-void World::SetSolverModel(int model) {
-  int iterations = model <= 0 ? 20 : model == 1 ? 10 : std::min(model, 100);
-  impl_->Dynamics.getSolverInfo().m_numIterations = iterations;
+void World::SetSolverIterations(int iterations) {
+  impl_->Dynamics.getSolverInfo().m_numIterations = std::clamp(iterations, 1, 100);
 }
 
 int World::SolverIterations() const { return impl_->Dynamics.getSolverInfo().m_numIterations; }
 
-void World::SetFrictionModel(int model) {
+void World::SetTwoFrictionDirections(bool two) {
   auto& info = impl_->Dynamics.getSolverInfo();
-  if (model <= 0)
+  if (two)
     info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
   else
     info.m_solverMode &= ~SOLVER_USE_2_FRICTION_DIRECTIONS;
@@ -279,7 +275,7 @@ void World::SetGravity(const Vec3& g) {
   impl_->Dynamics.setGravity(ToBt(g));
   // Vehicles apply gravity to their own bodies inside their sub-steps.
   for (auto& rec : impl_->Bodies)
-    if (rec && !rec->Static && rec->VehicleId < 0) rec->Rigid->setGravity(ToBt(g));
+    if (rec && !rec->Static && !rec->VehicleId.Valid()) rec->Rigid->setGravity(ToBt(g));
 }
 
 Vec3 World::Gravity() const { return impl_->Gravity; }
@@ -289,44 +285,47 @@ void World::SetWorldBounds(const Vec3& min, const Vec3& max) {
   impl_->BoundsMax = glm::max(min, max);
 }
 
-bool World::InsideBounds(int body) const {
+bool World::InsideBounds(BodyId body) const {
   Vec3 p = GetBodyPosition(body);
   return glm::all(glm::greaterThanEqual(p, impl_->BoundsMin)) && glm::all(glm::lessThanEqual(p, impl_->BoundsMax));
 }
 
-int World::CreateMaterial(const std::string& name) { return impl_->Materials.Create(name); }
-int World::GetMaterial(const std::string& name) const { return impl_->Materials.Find(name); }
+MaterialId World::CreateMaterial(const std::string& name) { return impl_->Materials.Create(name); }
+MaterialId World::GetMaterial(const std::string& name) const { return impl_->Materials.Find(name); }
 MaterialTable& World::Materials() { return impl_->Materials; }
 const MaterialTable& World::Materials() const { return impl_->Materials; }
 
-void World::SetMaterialInteractionFriction(int a, int b, float staticFriction, float kineticFriction) {
+void World::SetMaterialInteractionFriction(MaterialId a, MaterialId b, float staticFriction, float kineticFriction) {
   auto& m = impl_->Materials.Edit(a, b);
   m.StaticFriction = std::max(0.0f, staticFriction);
   m.KineticFriction = std::max(0.0f, kineticFriction);
 }
 
-void World::SetMaterialInteractionBounciness(int a, int b, float bounciness) {
+void World::SetMaterialInteractionBounciness(MaterialId a, MaterialId b, float bounciness) {
   impl_->Materials.Edit(a, b).Bounciness = std::clamp(bounciness, 0.0f, 1.0f);
 }
 
-void World::SetMaterialInteractionSoftness(int a, int b, float softness) {
+void World::SetMaterialInteractionSoftness(MaterialId a, MaterialId b, float softness) {
   impl_->Materials.Edit(a, b).Softness = std::clamp(softness, 0.0f, 1.0f);
 }
 
-void World::SetMaterialInteractionOptions(int a, int b, bool collide, bool continuous, float thickness) {
+void World::SetMaterialInteractionCollides(MaterialId a, MaterialId b, bool collide) {
+  impl_->Materials.Edit(a, b).Collide = collide;
+}
+
+void World::SetMaterialInteractionContinuous(MaterialId a, MaterialId b, bool continuous, float extraRadiusM) {
   auto& m = impl_->Materials.Edit(a, b);
-  m.Collide = collide;
   m.Continuous = continuous;
-  m.ContinuousThickness = std::max(0.0f, thickness);
+  m.ContinuousThickness = std::max(0.0f, extraRadiusM);
   for (auto& rec : impl_->Bodies)
     if (rec) impl_->UpdateContinuous(*rec);
 }
 
-int World::CreateDynamicBody(const std::vector<Vec3>& points, float mass, BodyShape shape) {
+BodyId World::CreateDynamicBody(const std::vector<Vec3>& points, float mass, BodyShape shape) {
   if (points.empty()) throw GameError("physics: a dynamic body needs the points of its mesh");
   if (!(mass > 0)) throw GameError("physics: a dynamic body needs a positive mass");
   auto rec = std::make_unique<BodyRecord>();
-  rec->Id = static_cast<int>(impl_->Bodies.size());
+  rec->Id = BodyId(static_cast<int>(impl_->Bodies.size()));
   rec->Mass = mass;
   rec->Materials = &impl_->Materials;
   rec->Shape = ShapeFromPoints(points, shape);
@@ -346,32 +345,30 @@ int World::CreateDynamicBody(const std::vector<Vec3>& points, float mass, BodySh
   return impl_->Bodies.back()->Id;
 }
 
-void World::DestroyBody(int body) {
+void World::DestroyBody(BodyId body) {
   BodyRecord& rec = impl_->Body(body);
-  if (rec.VehicleId >= 0) DestroyVehicle(rec.VehicleId);
+  if (rec.VehicleId.Valid()) DestroyVehicle(rec.VehicleId);
   impl_->Dynamics.removeRigidBody(rec.Rigid.get());
-  impl_->Bodies[body].reset();
+  impl_->Bodies[body.Value].reset();
 }
 
-bool World::BodyExists(int body) const {
-  return body >= 0 && body < static_cast<int>(impl_->Bodies.size()) && impl_->Bodies[body];
-}
+bool World::BodyExists(BodyId body) const { return impl_->Find(body) != nullptr; }
 
 int World::BodyCount() const {
   return static_cast<int>(std::count_if(impl_->Bodies.begin(), impl_->Bodies.end(), [](auto& b) { return b != nullptr; }));
 }
 
-void World::SetBodyMaterial(int body, int material) {
+void World::SetBodyMaterial(BodyId body, MaterialId material) {
   BodyRecord& rec = impl_->Body(body);
   impl_->Materials.Name(material);  // throws for an unknown material
   rec.Material = material;
   impl_->UpdateContinuous(rec);
 }
 
-int World::GetBodyMaterial(int body) const { return impl_->Body(body).Material; }
-float World::GetBodyMass(int body) const { return impl_->Body(body).Mass; }
+MaterialId World::GetBodyMaterial(BodyId body) const { return impl_->Body(body).Material; }
+float World::GetBodyMass(BodyId body) const { return impl_->Body(body).Mass; }
 
-void World::SetBodyMass(int body, float mass) {
+void World::SetBodyMass(BodyId body, float mass) {
   BodyRecord& rec = impl_->Body(body);
   if (rec.Static) return;
   if (!(mass > 0)) throw GameError("physics: a dynamic body needs a positive mass");
@@ -382,7 +379,7 @@ void World::SetBodyMass(int body, float mass) {
   rec.Rigid->updateInertiaTensor();
 }
 
-void World::SetBodyCenterOfMass(int body, const Vec3& local) {
+void World::SetBodyCenterOfMass(BodyId body, const Vec3& local) {
   BodyRecord& rec = impl_->Body(body);
   if (rec.Static) return;
   btTransform frame = BodyFrame(rec);
@@ -398,63 +395,63 @@ void World::SetBodyCenterOfMass(int body, const Vec3& local) {
   impl_->Dynamics.updateSingleAabb(rec.Rigid.get());
 }
 
-Vec3 World::GetBodyCenterOfMass(int body) const { return impl_->Body(body).CenterOfMass; }
+Vec3 World::GetBodyCenterOfMass(BodyId body) const { return impl_->Body(body).CenterOfMass; }
 
-void World::SetBodyInertia(int body, const Vec3& d) {
+void World::SetBodyInertia(BodyId body, const Vec3& d) {
   BodyRecord& rec = impl_->Body(body);
   if (rec.Static) return;
   rec.Rigid->setMassProps(rec.Mass, btVector3(std::max(d.x, 1e-4f), std::max(d.y, 1e-4f), std::max(d.z, 1e-4f)));
   rec.Rigid->updateInertiaTensor();
 }
 
-Vec3 World::GetBodyInertia(int body) const { return ToGlm(impl_->Body(body).Rigid->getLocalInertia()); }
+Vec3 World::GetBodyInertia(BodyId body) const { return ToGlm(impl_->Body(body).Rigid->getLocalInertia()); }
 
-void World::SetBodyDamping(int body, float linear, float angular) {
+void World::SetBodyDamping(BodyId body, float linear, float angular) {
   impl_->Body(body).Rigid->setDamping(std::clamp(linear, 0.0f, 1.0f), std::clamp(angular, 0.0f, 1.0f));
 }
 
-void World::SetBodySleeping(int body, bool autoSleep, float linearSpeed, float angularSpeed, int frames) {
+void World::SetBodySleepRule(BodyId body, const SleepRule& rule) {
   BodyRecord& rec = impl_->Body(body);
-  rec.AutoSleep = autoSleep;
-  rec.SleepLinear = std::max(0.0f, linearSpeed);
-  rec.SleepAngular = glm::radians(std::max(0.0f, angularSpeed));
-  rec.SleepFrames = std::max(1, frames);
-  rec.QuietFrames = 0;
-  if (!autoSleep) WakeBody(body);
+  rec.Sleep.Enabled = rule.Enabled;
+  rec.Sleep.LinearSpeedMps = std::max(0.0f, rule.LinearSpeedMps);
+  rec.Sleep.AngularSpeedRadS = std::max(0.0f, rule.AngularSpeedRadS);
+  rec.Sleep.QuietSteps = std::max(1, rule.QuietSteps);
+  rec.QuietSteps = 0;
+  if (!rule.Enabled) WakeBody(body);
 }
 
-bool World::IsBodySleeping(int body) const {
+bool World::IsBodySleeping(BodyId body) const {
   return impl_->Body(body).Rigid->getActivationState() == ISLAND_SLEEPING;
 }
 
-void World::WakeBody(int body) {
+void World::WakeBody(BodyId body) {
   BodyRecord& rec = impl_->Body(body);
   if (rec.Static) return;
-  rec.QuietFrames = 0;
+  rec.QuietSteps = 0;
   rec.Rigid->forceActivationState(DISABLE_DEACTIVATION);
 }
 
-void World::SetBodyPosition(int body, const Vec3& p) {
+void World::SetBodyPosition(BodyId body, const Vec3& p) {
   BodyRecord& rec = impl_->Body(body);
   btTransform frame = BodyFrame(rec);
   frame.setOrigin(ToBt(p));
   SetBodyMatrix(body, ToGlm(frame));
 }
 
-Vec3 World::GetBodyPosition(int body) const { return ToGlm(BodyFrame(impl_->Body(body)).getOrigin()); }
+Vec3 World::GetBodyPosition(BodyId body) const { return ToGlm(BodyFrame(impl_->Body(body)).getOrigin()); }
 
-void World::SetBodyRotation(int body, const Vec3& degrees) {
+void World::SetBodyRotation(BodyId body, const Vec3& degrees) {
   BodyRecord& rec = impl_->Body(body);
   btTransform frame = BodyFrame(rec);
   frame.setBasis(RotationFromDegrees(degrees));
   SetBodyMatrix(body, ToGlm(frame));
 }
 
-Vec3 World::GetBodyRotation(int body) const {
+Vec3 World::GetBodyRotation(BodyId body) const {
   return DegreesFromRotation(impl_->Body(body).Rigid->getWorldTransform().getBasis());
 }
 
-void World::SetBodyMatrix(int body, const Mat4& m) {
+void World::SetBodyMatrix(BodyId body, const Mat4& m) {
   BodyRecord& rec = impl_->Body(body);
   btTransform frame = ToBt(m);
   btTransform com = frame;
@@ -466,59 +463,59 @@ void World::SetBodyMatrix(int body, const Mat4& m) {
   WakeBody(body);
 }
 
-Mat4 World::GetBodyMatrix(int body) const { return ToGlm(BodyFrame(impl_->Body(body))); }
+Mat4 World::GetBodyMatrix(BodyId body) const { return ToGlm(BodyFrame(impl_->Body(body))); }
 
-Vec3 World::BodyPointToWorld(int body, const Vec3& local) const {
+Vec3 World::BodyPointToWorld(BodyId body, const Vec3& local) const {
   return ToGlm(BodyFrame(impl_->Body(body)) * ToBt(local));
 }
 
-Vec3 World::GetBodyLinearVelocity(int body) const { return ToGlm(impl_->Body(body).Rigid->getLinearVelocity()); }
+Vec3 World::GetBodyLinearVelocity(BodyId body) const { return ToGlm(impl_->Body(body).Rigid->getLinearVelocity()); }
 
-Vec3 World::GetBodyLinearVelocityLocal(int body) const {
+Vec3 World::GetBodyLinearVelocityLocal(BodyId body) const {
   const btRigidBody& b = *impl_->Body(body).Rigid;
   return ToGlm(b.getWorldTransform().getBasis().transpose() * b.getLinearVelocity());
 }
 
-Vec3 World::GetBodyAngularVelocity(int body) const { return ToGlm(impl_->Body(body).Rigid->getAngularVelocity()); }
+Vec3 World::GetBodyAngularVelocity(BodyId body) const { return ToGlm(impl_->Body(body).Rigid->getAngularVelocity()); }
 
-Vec3 World::GetBodyAngularVelocityLocal(int body) const {
+Vec3 World::GetBodyAngularVelocityLocal(BodyId body) const {
   const btRigidBody& b = *impl_->Body(body).Rigid;
   return ToGlm(b.getWorldTransform().getBasis().transpose() * b.getAngularVelocity());
 }
 
-void World::SetBodyLinearVelocity(int body, const Vec3& v) {
+void World::SetBodyLinearVelocity(BodyId body, const Vec3& v) {
   impl_->Body(body).Rigid->setLinearVelocity(ToBt(v));
   WakeBody(body);
 }
 
-void World::SetBodyAngularVelocity(int body, const Vec3& w) {
+void World::SetBodyAngularVelocity(BodyId body, const Vec3& w) {
   impl_->Body(body).Rigid->setAngularVelocity(ToBt(w));
   WakeBody(body);
 }
 
-void World::AddBodyForce(int body, const Vec3& force) {
+void World::AddBodyForce(BodyId body, const Vec3& force) {
   impl_->Body(body).Rigid->applyCentralForce(ToBt(force));
   WakeBody(body);
 }
 
-void World::AddBodyForceAtPoint(int body, const Vec3& force, const Vec3& point) {
+void World::AddBodyForceAtPoint(BodyId body, const Vec3& force, const Vec3& point) {
   btRigidBody& b = *impl_->Body(body).Rigid;
   b.applyForce(ToBt(force), ToBt(point) - b.getCenterOfMassPosition());
   WakeBody(body);
 }
 
-void World::AddBodyTorque(int body, const Vec3& torque) {
+void World::AddBodyTorque(BodyId body, const Vec3& torque) {
   impl_->Body(body).Rigid->applyTorque(ToBt(torque));
   WakeBody(body);
 }
 
-void World::ClearBodyForces(int body) { impl_->Body(body).Rigid->clearForces(); }
-Vec3 World::GetBodyForce(int body) const { return ToGlm(impl_->Body(body).Rigid->getTotalForce()); }
-Vec3 World::GetBodyTorque(int body) const { return ToGlm(impl_->Body(body).Rigid->getTotalTorque()); }
+void World::ClearBodyForces(BodyId body) { impl_->Body(body).Rigid->clearForces(); }
+Vec3 World::GetBodyForce(BodyId body) const { return ToGlm(impl_->Body(body).Rigid->getTotalForce()); }
+Vec3 World::GetBodyTorque(BodyId body) const { return ToGlm(impl_->Body(body).Rigid->getTotalTorque()); }
 
-void World::SetBodyDebugColour(int body, const Vec3& rgb) { impl_->Body(body).Rigid->setCustomDebugColor(ToBt(rgb)); }
+void World::SetBodyDebugColour(BodyId body, const Vec3& rgb) { impl_->Body(body).Rigid->setCustomDebugColor(ToBt(rgb)); }
 
-bool World::BodiesTouch(int a, int b, std::vector<ContactPoint>* points) const {
+bool World::BodiesTouch(BodyId a, BodyId b, std::vector<ContactPoint>* points) const {
   const BodyRecord& ra = impl_->Body(a);
   const BodyRecord& rb = impl_->Body(b);
   ContactCollector collector;
@@ -528,8 +525,9 @@ bool World::BodiesTouch(int a, int b, std::vector<ContactPoint>* points) const {
   return collector.Any;
 }
 
-bool World::CastSegment(const Vec3& from, const Vec3& to, RayHit* hit, int ignoreBody) const {
-  const btCollisionObject* ignore = BodyExists(ignoreBody) ? impl_->Body(ignoreBody).Rigid.get() : nullptr;
+bool World::CastSegment(const Vec3& from, const Vec3& to, RayHit* hit, BodyId ignoreBody) const {
+  const BodyRecord* ignored = impl_->Find(ignoreBody);
+  const btCollisionObject* ignore = ignored ? ignored->Rigid.get() : nullptr;
   SegmentCallback cb(ToBt(from), ToBt(to), ignore);
   impl_->Dynamics.rayTest(ToBt(from), ToBt(to), cb);
   if (!cb.hasHit()) return false;
@@ -538,16 +536,16 @@ bool World::CastSegment(const Vec3& from, const Vec3& to, RayHit* hit, int ignor
     hit->Normal = glm::normalize(ToGlm(cb.m_hitNormalWorld));
     hit->Distance = glm::length(to - from) * cb.m_closestHitFraction;
     const BodyRecord* rec = RecordOf(cb.m_collisionObject);
-    hit->Body = rec ? rec->Id : -1;
+    hit->Body = rec ? rec->Id : BodyId();
   }
   return true;
 }
 
-int World::CreateVehicle(int body) {
+VehicleId World::CreateVehicle(BodyId body) {
   BodyRecord& rec = impl_->Body(body);
   if (rec.Static) throw GameError("physics: a vehicle needs a dynamic body");
-  if (rec.VehicleId >= 0) throw GameError("physics: that body already carries a vehicle");
-  int id = static_cast<int>(impl_->Vehicles.size());
+  if (rec.VehicleId.Valid()) throw GameError("physics: that body already carries a vehicle");
+  VehicleId id(static_cast<int>(impl_->Vehicles.size()));
   impl_->Vehicles.push_back(std::make_unique<Vehicle>(*this, body));
   rec.VehicleId = id;
   // The vehicle adds gravity inside its sub-steps, together with the springs.
@@ -556,48 +554,55 @@ int World::CreateVehicle(int body) {
   return id;
 }
 
-void World::DestroyVehicle(int vehicle) {
-  if (!VehicleExists(vehicle)) throw GameError("physics: no vehicle with id " + std::to_string(vehicle));
-  int body = impl_->Vehicles[vehicle]->Body();
-  impl_->Vehicles[vehicle].reset();
+void World::DestroyVehicle(VehicleId vehicle) {
+  if (!VehicleExists(vehicle)) throw GameError("physics: no vehicle with id " + std::to_string(vehicle.Value));
+  BodyId body = impl_->Vehicles[vehicle.Value]->Body();
+  impl_->Vehicles[vehicle.Value].reset();
   if (BodyExists(body)) {
     BodyRecord& rec = impl_->Body(body);
-    rec.VehicleId = -1;
+    rec.VehicleId = VehicleId();
     rec.Rigid->setFlags(rec.Rigid->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
     rec.Rigid->setGravity(ToBt(impl_->Gravity));
   }
 }
 
-bool World::VehicleExists(int vehicle) const {
-  return vehicle >= 0 && vehicle < static_cast<int>(impl_->Vehicles.size()) && impl_->Vehicles[vehicle];
+bool World::VehicleExists(VehicleId vehicle) const {
+  return vehicle.Value >= 0 && vehicle.Value < static_cast<int>(impl_->Vehicles.size()) &&
+         impl_->Vehicles[vehicle.Value];
 }
 
-Vehicle& World::GetVehicle(int vehicle) {
-  if (!VehicleExists(vehicle)) throw GameError("physics: no vehicle with id " + std::to_string(vehicle));
-  return *impl_->Vehicles[vehicle];
+Vehicle& World::GetVehicle(VehicleId vehicle) {
+  if (!VehicleExists(vehicle)) throw GameError("physics: no vehicle with id " + std::to_string(vehicle.Value));
+  return *impl_->Vehicles[vehicle.Value];
 }
 
-const Vehicle& World::GetVehicle(int vehicle) const { return const_cast<World*>(this)->GetVehicle(vehicle); }
+const Vehicle& World::GetVehicle(VehicleId vehicle) const { return const_cast<World*>(this)->GetVehicle(vehicle); }
 
-void World::Simulate(float seconds) {
-  if (!(seconds > 0)) return;
+void World::SetWheelCommands(VehicleId vehicle, const WheelCommands& commands) {
+  GetVehicle(vehicle).SetWheelCommands(commands);
+}
+
+WheelStateSet World::WheelStates(VehicleId vehicle) const { return GetVehicle(vehicle).WheelStates(); }
+
+void World::Simulate(float dtS) {
+  if (!(dtS > 0)) return;
   for (auto& v : impl_->Vehicles)
-    if (v) v->Step(seconds);
-  impl_->Dynamics.stepSimulation(seconds, 0);
+    if (v) v->Step(dtS);
+  impl_->Dynamics.stepSimulation(dtS, 0);
   ++impl_->Steps;
-  impl_->Seconds += seconds;
+  impl_->Seconds += dtS;
   for (auto& rec : impl_->Bodies) {
-    if (!rec || rec->Static || rec->VehicleId >= 0) continue;
+    if (!rec || rec->Static || rec->VehicleId.Valid()) continue;
     btRigidBody& b = *rec->Rigid;
     if (b.getActivationState() == ISLAND_SLEEPING) {
       // Bullet wakes a sleeping body it must push; keep it awake then.
-      if (b.getLinearVelocity().length() > rec->SleepLinear * 2) WakeBody(rec->Id);
+      if (b.getLinearVelocity().length() > rec->Sleep.LinearSpeedMps * 2) WakeBody(rec->Id);
       continue;
     }
-    bool quiet = rec->AutoSleep && b.getLinearVelocity().length() < rec->SleepLinear &&
-                 b.getAngularVelocity().length() < rec->SleepAngular;
-    rec->QuietFrames = quiet ? rec->QuietFrames + 1 : 0;
-    if (rec->QuietFrames >= rec->SleepFrames) {
+    bool quiet = rec->Sleep.Enabled && b.getLinearVelocity().length() < rec->Sleep.LinearSpeedMps &&
+                 b.getAngularVelocity().length() < rec->Sleep.AngularSpeedRadS;
+    rec->QuietSteps = quiet ? rec->QuietSteps + 1 : 0;
+    if (rec->QuietSteps >= rec->Sleep.QuietSteps) {
       b.setLinearVelocity(btVector3(0, 0, 0));
       b.setAngularVelocity(btVector3(0, 0, 0));
       b.forceActivationState(ISLAND_SLEEPING);

@@ -19,11 +19,11 @@ struct BodyRecord {
   BodyRecord(const BodyRecord&) = delete;
   BodyRecord& operator=(const BodyRecord&) = delete;
   ~BodyRecord();
-  int Id = -1;
+  BodyId Id;
   bool Static = false;
   float Mass = 0;
   Vec3 CenterOfMass{0.0f};  // body frame
-  int Material = 0;
+  MaterialId Material = kDefaultMaterial;
   std::unique_ptr<btCollisionShape> Shape;  // the shape in the body frame
   std::unique_ptr<btCompoundShape> Offset;  // Shape moved so the centre of mass is the origin
   std::unique_ptr<btRigidBody> Rigid;
@@ -36,10 +36,9 @@ struct BodyRecord {
   // without owning it.
   std::unique_ptr<btOptimizedBvh> Tree;
   // Our own sleep rule (Bullet's waits a fixed two seconds).
-  bool AutoSleep = true;
-  float SleepLinear = 0.1f, SleepAngular = 0.1f;
-  int SleepFrames = 60, QuietFrames = 0;
-  int VehicleId = -1;
+  SleepRule Sleep;
+  int QuietSteps = 0;
+  physics::VehicleId VehicleId;  // the vehicle this body carries, if any
   // Tells the callbacks whose materials to look up.
   const MaterialTable* Materials = nullptr;
 };
@@ -62,8 +61,10 @@ struct WorldImpl {
   double Seconds = 0;
   int Steps = 0;
 
-  BodyRecord& Body(int id);
-  const BodyRecord& Body(int id) const;
+  BodyRecord& Body(BodyId id);
+  const BodyRecord& Body(BodyId id) const;
+  // The record of a body id, or null for an unknown or destroyed body.
+  const BodyRecord* Find(BodyId id) const;
   void UpdateContinuous(BodyRecord& rec);
 };
 
