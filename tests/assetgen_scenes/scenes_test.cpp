@@ -93,7 +93,7 @@ TEST_F(Scenes, EveryLocationLoadsWithAllItsFiles) {
       SCOPED_TRACE(s.Model);
       EXPECT_GT(s.Mesh->TriangleCount(), 0);
       blinks = blinks || s.Fx == 1;
-      collides = collides || s.BodyId >= 0;
+      collides = collides || s.BodyId.Valid();
       // Light-mapped slots carry their light map; every group its picture.
       for (int g = 0; g < s.Mesh->GroupCount(); ++g) {
         if (s.Shader == 1 || s.Shader == 2 || s.Shader == 3) {
