@@ -86,7 +86,7 @@ void TCarUnit::InitCar(double x, double y, double z, bool loadSounds, double hea
   RefreshLoading(noLoadingScreen);
   Initialised = true;
   BlurFrameCounter = SoundFrameCounter = 0;
-  RecoveryMarker = -1;
+  last_good_saved_check = -1;
   ApplyBodyMods();
   TintedLights = false;
   BuildBody();

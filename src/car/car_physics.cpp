@@ -259,6 +259,12 @@ std::array<physics::WheelState, 4> CornerWheelStates(const TCarUnit& car) {
   return corners;
 }
 
+bool AllWheelsOnGround(const TCarUnit& car) {
+  for (const physics::WheelState& w : CornerWheelStates(car))
+    if (!w.Exists || !w.OnGround) return false;
+  return true;
+}
+
 void SyncCarMeshes(TCarUnit& car) {
   if (!TV.Physics || !TV.Physics->BodyExists(car.PhysicsBody)) return;
   physics::World& world = *TV.Physics;

@@ -93,6 +93,8 @@ void ResetCarVehicle(TCarUnit& car);
 void SendWheelCommands(TCarUnit& car);
 // Each corner's wheel as of the last step (Exists false where there is none).
 std::array<physics::WheelState, 4> CornerWheelStates(const TCarUnit& car);
+// All four wheels touch the ground (false without a vehicle).
+bool AllWheelsOnGround(const TCarUnit& car);
 // The chassis and tire meshes take the simulation's transforms (each keeps
 // its own scale); Position follows the chassis.
 void SyncCarMeshes(TCarUnit& car);

@@ -155,8 +155,19 @@ class TCarUnit {
   bool SpecialPaint = false;  // body special 9
   std::array<int, 9> GearTextures{};  // "gear-1" .. "gear" + TopGear, player's car only
   int GearTextureCount = 0;
-  // Frame dividers of the radial blur and the car sounds; recovery marker.
-  int BlurFrameCounter = 0, SoundFrameCounter = 0, RecoveryMarker = -1;
+  // Frame dividers of the radial blur and the car sounds.
+  int BlurFrameCounter = 0, SoundFrameCounter = 0;
+
+  // ---- race progress and the safe point (world/car_recovery.h) ----------------------------
+  int nearest_check = -1;          // checkpoint nearest in x/z
+  double nearest_check_dist = 0;   // x/z distance to it
+  // Checkpoint of the last safe state, -1 until the first one (InitCar
+  // clears it): a car that never stood on all four wheels near a
+  // checkpoint is never put back.
+  int last_good_saved_check = -1;
+  Vector3 last_good_saved_pos;     // 1 m above the chassis origin, world
+  Vector3 last_good_saved_rot;     // chassis angles, degrees
+  int last_restore_check = -1;     // checkpoint of the last recovery
 
   // ---- physics, driver inputs and drive-train (filled by the physics) ---------------------------
   physics::BodyId PhysicsBody;

@@ -23,6 +23,8 @@ struct GameGlobals {
   int SelectedTrack = 1;
   int SelectedRoute = 0;
   bool QuickRace = false;
+  // The AI driver drives the player's car (HALVEX_AUTOPILOT=1, for tests).
+  bool Autopilot = false;
   int MainLightId = -1;
   // The main menu's profile-name field: while active, typed letters and digits
   // go to ProfileNameText (see the key handler).

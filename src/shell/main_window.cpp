@@ -85,6 +85,7 @@ bool TfrmMain::FormCreate() {
     Globals.SelectedTrack = 1;
     Globals.SelectedRoute = 0;
     Globals.QuickRace = false;
+    Globals.Autopilot = Testing.Autopilot;
 
     // 6. Device information for adapter 0.
     gfx::DeviceInfo& deviceInfo = owner_.CreateDeviceInfo(0, Testing.Headless);

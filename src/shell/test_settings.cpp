@@ -123,6 +123,7 @@ TestSettings ReadTestSettings(const EnvLookup& lookup) {
   if (auto v = get("HALVEX_HEIGHT"); v && !v->empty()) {
     t.Height = static_cast<int>(ParseInteger("HALVEX_HEIGHT", *v, 16, 16384));
   }
+  if (auto v = get("HALVEX_AUTOPILOT")) t.Autopilot = ParseSwitch("HALVEX_AUTOPILOT", *v);
   return t;
 }
 

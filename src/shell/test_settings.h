@@ -13,6 +13,8 @@
 //   HALVEX_START_STATE=<code>    start in this state (a mode's x0 code, or 255)
 //   HALVEX_PROFILE=<name>        load this profile before the first mode
 //   HALVEX_WIDTH, HALVEX_HEIGHT  render size when headless or windowed
+//   HALVEX_AUTOPILOT=1           the AI driver drives the player's car along
+//                                the route's AI path (Globals.Autopilot)
 //
 // Frames are counted from 0: frame n is the n-th call of the idle handler
 // that ran (with the window focused), a mode's construction included.
@@ -39,6 +41,7 @@ struct TestSettings {
   std::string Profile;
   std::optional<int> Width;
   std::optional<int> Height;
+  bool Autopilot = false;
 };
 
 using EnvLookup = std::function<const char*(const char* name)>;

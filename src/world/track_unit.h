@@ -142,6 +142,40 @@ class TTrackUnit {
   // call (setting roadreflex); the cars in it when ReflectOnRoad.
   void RenderRoadReflection(TCarUnit* car1, TCarUnit* car2, bool extraDraw);
 
+  // ---- checkpoints, places and the route's lines (track_checkpoints.cpp) ----------
+  // Distances are x/z distances from the chassis origin (Position), heights
+  // ignored. Checkpoint `index` 0 .. LastCheckpoint; another index gives
+  // infinity (there is no such checkpoint).
+  // The checkpoint nearest to the car, ties to the lower index; -1 when every
+  // one is 9999 m or more away.
+  int GetNearestCheck(const TCarUnit& car) const;
+  double CheckDistance2D(const TCarUnit& car, int index) const;
+  // The player's place, 1 or 2, from the checkpoints the cars are nearest
+  // to (in driving order: the lower index is ahead on a reversed route);
+  // refreshes both cars' nearest_check and nearest_check_dist. A car that
+  // has finished (finished[0] the player, [1] the opponent) is ahead. Cars
+  // nearest the same checkpoint: the one nearer the next checkpoint is
+  // ahead, and at the route's last checkpoint the one nearer the finish
+  // line. Equal distances rank the player second.
+  int CompareRacePositions(TCarUnit& player, TCarUnit& opponent, const std::array<bool, 2>& finished) const;
+  // Nearest checkpoint and its distance into the car's fields (what the
+  // race's HUD refreshes every frame through CompareRacePositions).
+  void RefreshNearestCheck(TCarUnit& car) const;
+  // Whether the line touches the car's chassis mesh anywhere in the band
+  // from 0.75 m below to 0.75 m above the chassis origin (11 level
+  // segments; the points' own heights are not used).
+  bool LineTouchesCar(const Vector3& p1, const Vector3& p2, const TCarUnit& car) const;
+  // The finish line, only within 70 m (x/z) of its first point; no finish
+  // line (FinishLine[0].x = 0), never.
+  bool CarOnFinishLine(const TCarUnit& car) const;
+  // Either barrier line, each only within 70 m of its first point.
+  bool CarOnBoundLine(const TCarUnit& car) const;
+  // The start line, wherever the car is.
+  bool CarOnStartLine(const TCarUnit& car) const;
+  // Car place and heading (degrees) 1 (the player's) or 2 (the opponent's).
+  Vector3 GetCarPlace(int index) const;
+  double GetCarHeading(int index) const;
+
   // ---- the location -----------------------------------------------------------------
   std::string TrackName;
   std::array<Vector3, kTrackCheckpoints> Checkpoints{};

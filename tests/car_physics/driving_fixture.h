@@ -30,7 +30,7 @@ class DrivingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     rig::RigDesc desc;
-    desc.ProgramDir = std::string(HALVEX_SOURCE_DIR) + "/content/";
+    desc.ProgramDir = programDir_.empty() ? std::string(HALVEX_SOURCE_DIR) + "/content/" : programDir_;
     desc.Physics = true;
     desc.Scene = withScene_;
     rig_ = std::make_unique<rig::EngineRig>(desc);
@@ -101,6 +101,7 @@ class DrivingTest : public ::testing::Test {
 
   physics::BodyId ground_;
   bool withScene_ = false;  // a subclass that draws sets it before SetUp
+  std::string programDir_;  // "" = content/ of the source tree; a subclass may set it before SetUp
   std::unique_ptr<rig::EngineRig> rig_;
   std::vector<std::unique_ptr<TCarUnit>> cars_;
 };

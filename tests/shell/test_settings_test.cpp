@@ -43,7 +43,8 @@ TEST(TestSettings, EveryVariableIsRead) {
                          {"HALVEX_START_STATE", "20"},
                          {"HALVEX_PROFILE", "kivro"},
                          {"HALVEX_WIDTH", "1280"},
-                         {"HALVEX_HEIGHT", "720"}});
+                         {"HALVEX_HEIGHT", "720"},
+                         {"HALVEX_AUTOPILOT", "1"}});
   EXPECT_TRUE(t.Headless);
   EXPECT_DOUBLE_EQ(t.FixedFrameMs, 16.5);
   EXPECT_EQ(t.ExitAfterFrames, 120);
@@ -59,11 +60,13 @@ TEST(TestSettings, EveryVariableIsRead) {
   EXPECT_EQ(t.Profile, "kivro");
   EXPECT_EQ(t.Width, 1280);
   EXPECT_EQ(t.Height, 720);
+  EXPECT_TRUE(t.Autopilot);
 }
 
 TEST(TestSettings, ValuesThatReadAsOff) {
   EXPECT_FALSE(Read({{"HALVEX_HEADLESS", "0"}}).Headless);
   EXPECT_FALSE(Read({{"HALVEX_HEADLESS", ""}}).Headless);
+  EXPECT_FALSE(Read({{"HALVEX_AUTOPILOT", "0"}}).Autopilot);
   EXPECT_FALSE(Read({{"HALVEX_SEED", ""}}).Seed);
   EXPECT_EQ(Read({{"HALVEX_START_STATE", "255"}}).StartState, 255);
   EXPECT_EQ(Read({{"HALVEX_START_STATE", "0"}}).StartState, 0);
@@ -88,6 +91,7 @@ TEST(TestSettings, MalformedValuesAreRefusedWithTheirName) {
       {"HALVEX_FIXED_FRAME_MS", "inf"},    {"HALVEX_FIXED_FRAME_MS", "1e300"},
       {"HALVEX_INPUT_SCRIPT", "/tmp"},     {"HALVEX_INPUT_SCRIPT", "/dev/zero"},
       {"HALVEX_STATE_DUMP", "/dev/full"},  {"HALVEX_STATE_DUMP", "/"},
+      {"HALVEX_AUTOPILOT", "on"},
   };
   for (const Case& c : cases) {
     try {
