@@ -1,6 +1,8 @@
 // Building the car on screen: body, wheels, exhaust and suspension models,
 // the gear-indicator textures and the light flare; and freeing all of it.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "car/car_physics.h"
 #include "car/car_sounds.h"
@@ -170,7 +172,10 @@ void TCarUnit::BuildBody() {
   // The car's meshes are drawn by its own draw operations only (in the
   // order the frame needs: opaque cars, then glass), never by a scene pass.
   ChassisMesh->Enable(false);
-  if (CarPhysicsReady()) CreateCarBody(*this, ChassisPoints(*this));
+  const std::vector<physics::Vec3> points = ChassisPoints(*this);
+  ChassisRadius = 0;
+  for (const physics::Vec3& p : points) ChassisRadius = std::max(ChassisRadius, double(glm::length(p)));
+  if (CarPhysicsReady()) CreateCarBody(*this, points);
 
   ShadowMesh = ChassisMesh->Copy("mChassis4ShadowMap");
   ShadowMesh->SetColor({1, 1, 1, 1}, -1);

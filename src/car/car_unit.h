@@ -134,6 +134,7 @@ class TCarUnit {
   int PaintMaterial = -1, Paint2Material = -1, StopLightMaterial = -1;
   int BodyTextureId = -1, TireTextureId = -1, RimTextureId = -1;
   gfx::Mesh* ChassisMesh = nullptr;
+  double ChassisRadius = 0;  // m: the chassis model's farthest point from its origin (BuildBody)
   gfx::Mesh* ShadowMesh = nullptr;
   std::array<gfx::Mesh*, 4> TireMeshes{};  // 0 front-left, 1 front-right, 2 rear-left, 3 rear-right
   std::array<gfx::Mesh*, 4> RimMeshes{};

@@ -14,6 +14,7 @@ constexpr double kNothingNearer = 9999;  // a checkpoint this far or farther is 
 constexpr double kLineGate = 70;         // lines are tested only this near their first point
 constexpr double kBandHalf = 0.75;       // the line band around the chassis origin's height
 constexpr int kBandSegments = 11;
+constexpr double kNoCarReaches = 15;     // m from its origin that no car's body reaches
 
 double Distance2D(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -27,6 +28,16 @@ double DistanceToSegment2D(const Vector3& p, const Vector3& a, const Vector3& b)
 }
 
 bool HasFinishLine(const TTrackUnit& track) { return track.FinishLine[0].x != 0; }
+
+// How far the chassis reaches from its origin: measured when the car was
+// built, else (a chassis made some other way) from the mesh now.
+double ChassisReach(const TCarUnit& car) {
+  if (car.ChassisRadius > 0) return car.ChassisRadius;
+  gfx::Vec3 centre;
+  float radius = 0;
+  car.ChassisMesh->WorldSphere(centre, radius);
+  return radius + glm::length(centre - car.ChassisMesh->GetPosition());
+}
 
 }  // namespace
 
@@ -76,18 +87,16 @@ int TTrackUnit::CompareRacePositions(TCarUnit& player, TCarUnit& opponent,
 bool TTrackUnit::LineTouchesCar(const Vector3& p1, const Vector3& p2, const TCarUnit& car) const {
   if (!car.ChassisMesh) return false;
   const gfx::Mesh& chassis = *car.ChassisMesh;
-  // A line that passes outside the chassis' bounding sphere cannot touch
-  // it: one pass over the vertices instead of eleven over the triangles.
-  gfx::Vec3 centre;
-  float radius = 0;
-  chassis.WorldSphere(centre, radius);
-  if (DistanceToSegment2D({centre.x, centre.y, centre.z}, p1, p2) > radius) return false;
-  const double base = chassis.GetPosition().y - kBandHalf;
-  for (int i = 0; i < kBandSegments; ++i) {
-    const float h = float(base + i * (2 * kBandHalf / (kBandSegments - 1)));
-    if (chassis.Collision({float(p1.x), h, float(p1.z)}, {float(p2.x), h, float(p2.z)})) return true;
-  }
-  return false;
+  // Lines far from the car are the common case (the finish is tested every
+  // step in its last 70 m): no vertex is looked at for them.
+  const gfx::Vec3 origin = chassis.GetPosition();
+  if (DistanceToSegment2D({origin.x, origin.y, origin.z}, p1, p2) > kNoCarReaches) return false;
+  // Nor can a line that passes outside the chassis' bounding sphere.
+  if (DistanceToSegment2D({origin.x, origin.y, origin.z}, p1, p2) > ChassisReach(car)) return false;
+  const float base = float(origin.y - kBandHalf);
+  const gfx::Vec3 step(0, float(2 * kBandHalf / (kBandSegments - 1)), 0);
+  return chassis.CollisionStack({float(p1.x), base, float(p1.z)}, {float(p2.x), base, float(p2.z)}, step,
+                                kBandSegments);
 }
 
 bool TTrackUnit::CarOnFinishLine(const TCarUnit& car) const {

@@ -65,6 +65,26 @@ TEST(MeshTransform, RotationOrderAndLocalPoints) {
   ExpectNear(copy->GetPosition(), {10, 0, 1});
 }
 
+TEST(MeshGeometry, AStackOfParallelSegmentsHitsWhereAnyOfThemWould) {
+  gfx::Engine e(Headless());
+  gfx::Scene scene(e);
+  gfx::Mesh* m = scene.CreateMeshBuilder("cube");
+  AddCube(*m, "a");  // half a metre each way
+  m->SetPosition({0, 0, 5});
+  m->SetRotation({0, 30, 10});
+  const Vec3 up(0, 0.15f, 0);
+  for (float z : {4.8f, 5.0f, 5.2f, 7.0f})
+    for (float bottom : {-2.3f, -1.9f, -1.0f, 0.2f, 0.6f}) {
+      bool any = false;
+      for (int i = 0; i < 11; ++i) any = any || m->Collision({-2, bottom + 0.15f * i, z}, {2, bottom + 0.15f * i, z});
+      EXPECT_EQ(m->CollisionStack({-2, bottom, z}, {2, bottom, z}, up, 11), any) << z << " " << bottom;
+    }
+  EXPECT_TRUE(m->CollisionStack({-2, -1.9f, 5}, {2, -1.9f, 5}, up, 11));
+  EXPECT_FALSE(m->CollisionStack({-2, -2.3f, 5}, {2, -2.3f, 5}, up, 11)) << "the stack ends below the cube";
+  EXPECT_FALSE(m->CollisionStack({-2, 0, 7}, {2, 0, 7}, up, 11)) << "beside it";
+  EXPECT_TRUE(m->CollisionStack({0, 0, 0}, {0, 0, 10}, {0, 0, 0}, 1)) << "one segment, no step";
+}
+
 TEST(MeshGeometry, SegmentCollisionDuplicatesAndCompaction) {
   gfx::Engine e(Headless());
   gfx::Scene scene(e);

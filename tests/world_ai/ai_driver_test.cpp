@@ -6,7 +6,9 @@
 #include <string>
 
 #include "ai_rig.h"
+#include "common/game_globals.h"
 #include "platform/os/game_error.h"
+#include "world/autopilot.h"
 
 namespace {
 
@@ -361,6 +363,27 @@ TEST_F(AiDriver, ACarPinnedAgainstAWallBacksOutAndDrivesOn) {
   }
   EXPECT_TRUE(backedOut);
   EXPECT_EQ(ai.TargetPoint, 1) << "stuck at " << car.Position.x << "," << car.Position.z;
+}
+
+TEST_F(AiDriver, TheAutopilotDrivesThePlayersCarAlongTheRoutesPath) {
+  EXPECT_FALSE(AutopilotRequested());
+  Globals.Autopilot = true;
+  EXPECT_TRUE(AutopilotRequested());
+  Write("ai/ring.txt", "0,30,0,0\n0,60,0,0\n0,90,0,0\n");
+  TTrackUnit& track = LoadTrack("0,0,0\n", "[0]\npos1=-5,0,10\npos2=5,0,10\nshow1=0,0,0\nshow2=3,0,0\n"
+                                            "end_p1=5,0,100\nend_p2=-5,0,100\naipath=ring.txt\n");
+  TCarUnit& car = BuildCar();
+  TAIUnit driver;
+  std::vector<TSteppedCar> stepped{{&car, MakeAutopilotController(driver, track, car), false}};
+  ASSERT_TRUE(stepped[0].Controller);
+  EXPECT_EQ(driver.TargetPoint, 1) << "the point after the nearest one";
+  for (int i = 0; i < 120 * 4; ++i) StepCars(*TV.Physics, stepped);
+  EXPECT_GT(car.Speed, 20);
+  EXPECT_GT(car.Position.z, 15);
+
+  track.AIPathName = "none.txt";
+  TAIUnit other;
+  EXPECT_FALSE(MakeAutopilotController(other, track, car)) << "no path: the player drives";
 }
 
 }  // namespace

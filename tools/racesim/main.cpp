@@ -4,16 +4,19 @@
 //
 //   racesim [--game <folder>] <track> [<route>] [--list <name>] [--cars <a>,<b>]
 //           [--limit <seconds>] [--every <seconds>]
+//   racesim [--game <folder>] --generated [...]
 //
 // <track> is a folder under Models ("trasa2") or a track number ("2");
 // --game the runtime folder (default: the one this build made); --list the
 // opponent list under ai/ (default "list" + the track's number); --cars the
 // two entries of that list (default 1,2); --limit the simulated seconds
 // before the race is called off (default from the AI path's length);
-// --every the seconds between place lines (default 5).
+// --every the seconds between place lines (default 5); --generated races on
+// the simulator's own generated track (test_track.h) instead.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -21,13 +24,14 @@
 #include "platform/os/game_error.h"
 #include "platform/os/paths.h"
 #include "race_sim.h"
+#include "test_track.h"
 
 namespace {
 
 [[noreturn]] void Usage(const std::string& problem) {
   std::cerr << "racesim: " << problem << "\n"
             << "usage: racesim [--game <folder>] <track> [<route>] [--list <name>] [--cars <a>,<b>]"
-               " [--limit <seconds>] [--every <seconds>]\n";
+               " [--limit <seconds>] [--every <seconds>] [--generated]\n";
   std::exit(2);
 }
 
@@ -51,13 +55,16 @@ int main(int argc, char** argv) {
   racesim::TRaceSimOptions options;
   double every = 5;
   int positional = 0;
+  bool generated = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> const char* {
       if (i + 1 >= argc) Usage(a + " wants a value");
       return argv[++i];
     };
-    if (a == "--game") {
+    if (a == "--generated") {
+      generated = true;
+    } else if (a == "--game") {
       game = value();
     } else if (a == "--list") {
       options.OpponentList = value();
@@ -81,8 +88,14 @@ int main(int argc, char** argv) {
       Usage("too many arguments");
     }
   }
-  if (options.Track.empty()) Usage("which track?");
   if (game.empty() || game.back() != '/') game += '/';
+  if (generated) {
+    if (!options.Track.empty()) Usage("--generated or a track, not both");
+    options.Track = racesim::kTestTrackName;
+    game = racesim::MakeTestTrackFolder(
+        game, (std::filesystem::temp_directory_path() / "halvex_racesim_generated").string());
+  }
+  if (options.Track.empty()) Usage("which track?");
 
   if (!os::DirectoryExists(game + "Models/" + options.Track)) {
     std::cerr << "racesim: there is no track folder Models/" << options.Track << " in " << game << '\n';

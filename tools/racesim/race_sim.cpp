@@ -109,28 +109,27 @@ TRaceSim::~TRaceSim() {
 void TRaceSim::Step() {
   StepCars(*TV.Physics, stepped_);
   ++steps_;
-  for (int i = 0; i < CarCount(); ++i) {
-    TCarUnit& car = *cars_[std::size_t(i)];
-    if (!finished_[std::size_t(i)] && track_->CarOnFinishLine(car)) {
-      finished_[std::size_t(i)] = true;
-      results_[std::size_t(i)].Finished = true;
-      results_[std::size_t(i)].FinishTimeS = SimulatedS();
-      drivers_[std::size_t(i)]->Stopped = true;
-    }
-  }
-  for (int i = 0; i < CarCount(); ++i) PerStepRules(i);
+  // In car order, as the race tests the player's car first: two cars on the
+  // line in the same step both finish in it.
+  for (int i = 0; i < CarCount(); ++i) JudgeCar(i);
 }
 
-void TRaceSim::PerStepRules(int i) {
+void TRaceSim::JudgeCar(int i) {
   TCarUnit& car = *cars_[std::size_t(i)];
   TAIUnit& driver = *drivers_[std::size_t(i)];
+  TRaceSimCar& result = results_[std::size_t(i)];
+  if (!finished_[std::size_t(i)] && track_->CarOnFinishLine(car)) {
+    finished_[std::size_t(i)] = true;
+    result.Finished = true;
+    result.FinishTimeS = SimulatedS();
+    driver.Stopped = true;
+  }
   track_->RefreshNearestCheck(car);
   TRecoveryRules rules;
   rules.Finished = finished_[std::size_t(i)];
   rules.RaceRunning = true;
   rules.CarPlace = i + 1;
   const TRecoveryResult r = ApplyRecoveryRules(*track_, car, rules);
-  TRaceSimCar& result = results_[std::size_t(i)];
   result.Recoveries += r.Recovered;
   result.Barriers += r.Barrier;
   // Put back somewhere else, the driver picks up the path from there.

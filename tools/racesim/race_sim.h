@@ -80,6 +80,9 @@ class TRaceSim {
 
   // One fixed step of the race.
   void Step();
+  // The race's judgement of one car after a step: its finish, its place
+  // fields, the barrier, safe-point and recovery rules.
+  void JudgeCar(int car);
   // Every car finished, or the time limit passed.
   bool Done() const;
   // Steps until Done; a place sample every sampleEveryS simulated seconds.
@@ -97,7 +100,6 @@ class TRaceSim {
   TTrackUnit& Track() { return *track_; }
 
  private:
-  void PerStepRules(int car);
   void Sample();
 
   std::unique_ptr<TTrackUnit> track_;

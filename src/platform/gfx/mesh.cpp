@@ -420,6 +420,54 @@ int Mesh::Compact() {
   return GroupCount();
 }
 
+namespace {
+
+// Moller-Trumbore, both faces: the segment o + t d, t in 0..1, against the
+// triangle a b c; the hit's t, or a negative value.
+float SegmentHitsTriangle(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, const Vec3& c) {
+  const Vec3 e1 = b - a, e2 = c - a, p = glm::cross(d, e2);
+  const float det = glm::dot(e1, p);
+  if (std::fabs(det) < 1e-12f) return -1;
+  const float inv = 1.0f / det;
+  const Vec3 s = o - a;
+  const float u = glm::dot(s, p) * inv;
+  if (u < 0 || u > 1) return -1;
+  const Vec3 q = glm::cross(s, e1);
+  const float v = glm::dot(d, q) * inv;
+  if (v < 0 || u + v > 1) return -1;
+  const float t = glm::dot(e2, q) * inv;
+  return t >= 0 && t <= 1 ? t : -1;
+}
+
+}  // namespace
+
+bool Mesh::CollisionStack(const Vec3& from, const Vec3& to, const Vec3& step, int count) const {
+  if (count <= 0) return false;
+  const Mat4 inv = glm::inverse(matrix_);
+  const Vec3 o = TransformPoint(inv, from), d = TransformPoint(inv, to) - o;
+  const Vec3 u = TransformDirection(inv, step);
+  Vec3 normal = glm::cross(d, u);
+  const bool planar = glm::length(normal) > 1e-9f;
+  if (planar) normal = glm::normalize(normal);
+  for (std::size_t gi = 0; gi < groups_.size(); ++gi) {
+    if (!groups_[gi].Enabled) continue;
+    const GroupGeometry& g = *geometry_[gi];
+    for (std::size_t t = 0; t + 2 < g.Indices.size(); t += 3) {
+      const Vec3& a = g.Vertices[g.Indices[t]].Position;
+      const Vec3& b = g.Vertices[g.Indices[t + 1]].Position;
+      const Vec3& c = g.Vertices[g.Indices[t + 2]].Position;
+      if (planar) {
+        // A triangle wholly on one side of the segments' plane meets none.
+        const float da = glm::dot(a - o, normal), db = glm::dot(b - o, normal), dc = glm::dot(c - o, normal);
+        if ((da > 0 && db > 0 && dc > 0) || (da < 0 && db < 0 && dc < 0)) continue;
+      }
+      for (int i = 0; i < count; ++i)
+        if (SegmentHitsTriangle(o + float(i) * u, d, a, b, c) >= 0) return true;
+    }
+  }
+  return false;
+}
+
 bool Mesh::Collision(const Vec3& from, const Vec3& to, MeshHit* hit) const {
   // Into the mesh's own space once, instead of every triangle into the world.
   Mat4 inv = glm::inverse(matrix_);
@@ -436,22 +484,11 @@ bool Mesh::Collision(const Vec3& from, const Vec3& to, MeshHit* hit) const {
       const Vec3& a = g.Vertices[g.Indices[t]].Position;
       const Vec3& b = g.Vertices[g.Indices[t + 1]].Position;
       const Vec3& c = g.Vertices[g.Indices[t + 2]].Position;
-      // Moller-Trumbore, both faces, t in 0..1 of the segment.
-      Vec3 e1 = b - a, e2 = c - a, p = glm::cross(d, e2);
-      float det = glm::dot(e1, p);
-      if (std::fabs(det) < 1e-12f) continue;
-      float inv = 1.0f / det;
-      Vec3 s = o - a;
-      float u = glm::dot(s, p) * inv;
-      if (u < 0 || u > 1) continue;
-      Vec3 q = glm::cross(s, e1);
-      float v = glm::dot(d, q) * inv;
-      if (v < 0 || u + v > 1) continue;
-      float tt = glm::dot(e2, q) * inv;
-      if (tt < 0 || tt > 1 || tt >= best) continue;
+      const float tt = SegmentHitsTriangle(o, d, a, b, c);
+      if (tt < 0 || tt >= best) continue;
       best = tt;
       found = true;
-      bestNormal = glm::cross(e1, e2);
+      bestNormal = glm::cross(b - a, c - a);
       bestGroup = int(gi);
     }
   }

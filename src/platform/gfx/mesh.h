@@ -141,6 +141,11 @@ class Mesh {
   // Segment from `from` to `to` (world) against the triangles of enabled
   // groups; the nearest hit.
   bool Collision(const Vec3& from, const Vec3& to, MeshHit* hit = nullptr) const;
+  // Whether any of `count` parallel segments, from + i * step to to + i * step
+  // (world, i = 0 .. count - 1), hits a triangle of an enabled group. All of
+  // them lie in one plane, so only the triangles that cross it are tested:
+  // one pass over the mesh instead of one per segment.
+  bool CollisionStack(const Vec3& from, const Vec3& to, const Vec3& step, int count) const;
 
   // Draws the mesh now (into the current target, with the scene's camera).
   void Render();
