@@ -11,44 +11,18 @@
 #include <memory>
 #include <string>
 
-#include "car/car_physics.h"
-#include "common/engine_objects.h"
-#include "common/engine_owner.h"
-#include "common/settings.h"
 #include "dds_writer.h"
 #include "glb_writer.h"
 #include "mesh.h"
 #include "platform/gfx/scene.h"
 #include "platform/os/paths.h"
+#include "race_sim.h"
 #include "world/track_unit.h"
 
 namespace {
 
-// What a mode's LoadMap reaches through TV, made by the engine owner as
-// start-up makes it (headless).
-struct HeadlessEngine {
-  TEngineOwner owner;
-
-  explicit HeadlessEngine(const std::string& programDir) {
-    os::SetProgramDir(programDir);
-    os::ClearPathCache();
-    Settings = TGameSettings{};
-    gfx::EngineDesc d;
-    d.Headless = true;
-    d.Width = 640;
-    d.Height = 480;
-    owner.CreateEngine(d).InitWindowed(nullptr);
-    owner.CreateSceneAndCameras();
-    owner.CreateTextureFactory();
-    owner.CreateMaterialFactory();
-    InitPhysics(owner.CreatePhysicsWorld());
-    owner.AddRelease(CleanUpPhysics);
-    owner.CreateParticleSystem();
-  }
-};
-
 void LoadAndUnload(benchmark::State& state, const std::string& programDir, const std::string& name, int route) {
-  HeadlessEngine e(programDir);
+  racesim::THeadlessEngine e(programDir, false);  // no car is built: no render resources
   for (auto _ : state) {
     auto track = TTrackUnit::LoadMap(name, route);
     benchmark::DoNotOptimize(track.get());
@@ -85,7 +59,7 @@ std::filesystem::path GeneratedLocation(bool withCache) {
   assetgen::WriteGlb(model, (dir / "Models/ground/ground.tvm").string());
   if (withCache) {
     // Written by a load that prepares the mesh as the game does.
-    HeadlessEngine e(dir.string() + "/");
+    racesim::THeadlessEngine e(dir.string() + "/", false);  // no car is built: no render resources
     TTrackEngine writer = TTrackEngine::FromTV();
     writer.WriteCollisionCaches = true;
     TTrackUnit::LoadMap("ground", -1, writer);

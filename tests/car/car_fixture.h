@@ -11,15 +11,12 @@
 #include "car/opponents.h"
 #include "platform/os/paths.h"
 #include "career/profiles.h"
+#include "rig/test_folder.h"
 
 class CarDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("halvex_car_" + std::string(info->test_suite_name()) + "_" + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = rig::FreshTestFolder("halvex_car_");
     os::SetProgramDir(dir_.string() + "/");
     os::ClearPathCache();
     Profile = TSaveGame();
@@ -30,11 +27,6 @@ class CarDataTest : public ::testing::Test {
     os::ClearPathCache();
   }
   // Writes a file below the program folder (path with "/").
-  void Write(const std::string& path, const std::string& text) {
-    const auto full = dir_ / path;
-    std::filesystem::create_directories(full.parent_path());
-    std::ofstream(full, std::ios::binary) << text;
-    os::ClearPathCache();
-  }
+  void Write(const std::string& path, const std::string& text) { rig::WriteTestFile(dir_, path, text); }
   std::filesystem::path dir_;
 };

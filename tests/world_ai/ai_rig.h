@@ -15,6 +15,7 @@
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/scene.h"
 #include "platform/os/paths.h"
+#include "rig/test_folder.h"
 #include "world/ai_unit.h"
 #include "world/track_unit.h"
 
@@ -27,11 +28,7 @@ inline const std::vector<std::uint32_t> kBoxIndices = {0, 1, 3, 0, 3, 2, 4, 6, 7
 class AiRig : public car_physics_test::DrivingTest {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("halvex_ai_" + std::string(info->test_suite_name()) + "_" + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = rig::FreshTestFolder("halvex_ai_");
     std::filesystem::create_directory_symlink(std::string(HALVEX_SOURCE_DIR) + "/content/data", dir_ / "data");
     programDir_ = dir_.string() + "/";
     withScene_ = true;
@@ -47,12 +44,7 @@ class AiRig : public car_physics_test::DrivingTest {
     os::ClearPathCache();
   }
 
-  void Write(const std::string& path, const std::string& text) {
-    const auto full = dir_ / path;
-    std::filesystem::create_directories(full.parent_path());
-    std::ofstream(full, std::ios::binary) << text;
-    os::ClearPathCache();
-  }
+  void Write(const std::string& path, const std::string& text) { rig::WriteTestFile(dir_, path, text); }
   void WriteTexture(const std::string& path) {
     const auto full = dir_ / path;
     std::filesystem::create_directories(full.parent_path());

@@ -33,17 +33,14 @@
 #include "platform/os/paths.h"
 #include "platform/physics/world.h"
 #include "rig/engine_rig.h"
+#include "rig/test_folder.h"
 #include "world/camera_unit.h"
 #include "world/track_unit.h"
 
 class TrackRig : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("halvex_track_" + std::string(info->test_suite_name()) + "_" + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = rig::FreshTestFolder("halvex_track_");
 
     rig::RigDesc desc;
     desc.ProgramDir = dir_.string() + "/";
@@ -93,12 +90,7 @@ class TrackRig : public ::testing::Test {
   gfx::Shader& Shader(const char* name) { return *scene->GetShader(name); }
 
   // Writes a file below the program folder (path with "/").
-  void Write(const std::string& path, const std::string& text) {
-    const auto full = dir_ / path;
-    std::filesystem::create_directories(full.parent_path());
-    std::ofstream(full, std::ios::binary) << text;
-    os::ClearPathCache();
-  }
+  void Write(const std::string& path, const std::string& text) { rig::WriteTestFile(dir_, path, text); }
   void WriteTexture(const std::string& path) {
     const auto full = dir_ / path;
     std::filesystem::create_directories(full.parent_path());

@@ -19,7 +19,7 @@
 
 namespace racesim {
 
-THeadlessEngine::THeadlessEngine(const std::string& programDir) {
+THeadlessEngine::THeadlessEngine(const std::string& programDir, bool renderResources) {
   os::SetProgramDir(programDir);
   os::ClearPathCache();
   Settings = TGameSettings{};
@@ -34,6 +34,7 @@ THeadlessEngine::THeadlessEngine(const std::string& programDir) {
   InitPhysics(owner_.CreatePhysicsWorld());
   owner_.AddRelease(CleanUpPhysics);
   owner_.CreateParticleSystem();
+  if (!renderResources) return;
   LoadCommonTextures();
   CreateShadersAndSurfaces();
   CreateMaterials();

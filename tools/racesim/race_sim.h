@@ -23,12 +23,12 @@ class TTrackUnit;
 namespace racesim {
 
 // The engine objects a race needs without a screen (headless graphics,
-// scene, textures, materials, physics, particles and the shared render
-// resources), made through the owner as start-up makes them, with
-// programDir (ending in "/") as the program folder.
+// scene, textures, materials, physics, particles and, for building cars,
+// the shared render resources), made through the owner as start-up makes
+// them, with programDir (ending in "/") as the program folder.
 class THeadlessEngine {
  public:
-  explicit THeadlessEngine(const std::string& programDir);
+  explicit THeadlessEngine(const std::string& programDir, bool renderResources = true);
   TEngineOwner& Owner() { return owner_; }
 
  private:

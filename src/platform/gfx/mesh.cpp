@@ -441,6 +441,20 @@ float SegmentHitsTriangle(const Vec3& o, const Vec3& d, const Vec3& a, const Vec
 
 }  // namespace
 
+template <typename F>
+bool Mesh::AnyEnabledTriangle(F f) const {
+  for (std::size_t gi = 0; gi < groups_.size(); ++gi) {
+    if (!groups_[gi].Enabled) continue;
+    const GroupGeometry& g = *geometry_[gi];
+    for (std::size_t t = 0; t + 2 < g.Indices.size(); t += 3) {
+      if (f(g.Vertices[g.Indices[t]].Position, g.Vertices[g.Indices[t + 1]].Position,
+            g.Vertices[g.Indices[t + 2]].Position, int(gi)))
+        return true;
+    }
+  }
+  return false;
+}
+
 bool Mesh::CollisionStack(const Vec3& from, const Vec3& to, const Vec3& step, int count) const {
   if (count <= 0) return false;
   const Mat4 inv = glm::inverse(matrix_);
@@ -449,23 +463,16 @@ bool Mesh::CollisionStack(const Vec3& from, const Vec3& to, const Vec3& step, in
   Vec3 normal = glm::cross(d, u);
   const bool planar = glm::length(normal) > 1e-9f;
   if (planar) normal = glm::normalize(normal);
-  for (std::size_t gi = 0; gi < groups_.size(); ++gi) {
-    if (!groups_[gi].Enabled) continue;
-    const GroupGeometry& g = *geometry_[gi];
-    for (std::size_t t = 0; t + 2 < g.Indices.size(); t += 3) {
-      const Vec3& a = g.Vertices[g.Indices[t]].Position;
-      const Vec3& b = g.Vertices[g.Indices[t + 1]].Position;
-      const Vec3& c = g.Vertices[g.Indices[t + 2]].Position;
-      if (planar) {
-        // A triangle wholly on one side of the segments' plane meets none.
-        const float da = glm::dot(a - o, normal), db = glm::dot(b - o, normal), dc = glm::dot(c - o, normal);
-        if ((da > 0 && db > 0 && dc > 0) || (da < 0 && db < 0 && dc < 0)) continue;
-      }
-      for (int i = 0; i < count; ++i)
-        if (SegmentHitsTriangle(o + float(i) * u, d, a, b, c) >= 0) return true;
+  return AnyEnabledTriangle([&](const Vec3& a, const Vec3& b, const Vec3& c, int) {
+    if (planar) {
+      // A triangle wholly on one side of the segments' plane meets none.
+      const float da = glm::dot(a - o, normal), db = glm::dot(b - o, normal), dc = glm::dot(c - o, normal);
+      if ((da > 0 && db > 0 && dc > 0) || (da < 0 && db < 0 && dc < 0)) return false;
     }
-  }
-  return false;
+    for (int i = 0; i < count; ++i)
+      if (SegmentHitsTriangle(o + float(i) * u, d, a, b, c) >= 0) return true;
+    return false;
+  });
 }
 
 bool Mesh::Collision(const Vec3& from, const Vec3& to, MeshHit* hit) const {
@@ -477,21 +484,16 @@ bool Mesh::Collision(const Vec3& from, const Vec3& to, MeshHit* hit) const {
   bool found = false;
   Vec3 bestNormal(0.0f);
   int bestGroup = -1;
-  for (std::size_t gi = 0; gi < groups_.size(); ++gi) {
-    if (!groups_[gi].Enabled) continue;
-    const GroupGeometry& g = *geometry_[gi];
-    for (std::size_t t = 0; t + 2 < g.Indices.size(); t += 3) {
-      const Vec3& a = g.Vertices[g.Indices[t]].Position;
-      const Vec3& b = g.Vertices[g.Indices[t + 1]].Position;
-      const Vec3& c = g.Vertices[g.Indices[t + 2]].Position;
-      const float tt = SegmentHitsTriangle(o, d, a, b, c);
-      if (tt < 0 || tt >= best) continue;
+  AnyEnabledTriangle([&](const Vec3& a, const Vec3& b, const Vec3& c, int group) {
+    const float tt = SegmentHitsTriangle(o, d, a, b, c);
+    if (tt >= 0 && tt < best) {
       best = tt;
       found = true;
       bestNormal = glm::cross(b - a, c - a);
-      bestGroup = int(gi);
+      bestGroup = group;
     }
-  }
+    return false;  // the nearest hit: every triangle
+  });
   if (found && hit) {
     hit->Point = from + (to - from) * best;
     Vec3 n = TransformDirection(glm::transpose(inv), bestNormal);

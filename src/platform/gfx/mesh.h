@@ -158,6 +158,10 @@ class Mesh {
   void UpdateMatrix();
   template <typename F>
   void ForGroups(int group, F f);
+  // Calls f(a, b, c, group) for the triangles of the enabled groups (local
+  // positions) until it returns true; returns whether one did.
+  template <typename F>
+  bool AnyEnabledTriangle(F f) const;
 
   Scene& scene_;
   std::string name_;
