@@ -146,8 +146,8 @@ class Recovery : public AiRig {
     return r;
   }
   // Settled on its wheels at (x, z), its nearest checkpoint refreshed.
-  void Stand(TTrackUnit& track, TCarUnit& car, double x, double z) {
-    Put(car, x, GroundY(car), z);
+  void Stand(TTrackUnit& track, TCarUnit& car, double x, double z, double headingDeg = 0) {
+    Put(car, x, GroundY(car), z, headingDeg);
     Run(1);
     track.RefreshNearestCheck(car);
   }
@@ -178,8 +178,9 @@ TEST_F(Recovery, ASafePointIsSavedOncePerCheckpointOnFourWheelsWhileTheRaceRuns)
 TEST_F(Recovery, AFallingCarSavesNothingAndIsPutBackOnceItIs50BelowTheSafeHeight) {
   TTrackUnit& track = LoadTrack(kStraightChecks, kStraightRoute);
   TCarUnit& car = BuildCar();
-  Stand(track, car, 2, 50);
+  Stand(track, car, 2, 50, 40);
   ASSERT_TRUE(ApplyRecoveryRules(track, car, Running()).Saved);
+  EXPECT_NEAR(car.last_good_saved_rot.y, 40, 0.5);
   const Vector3 saved = car.last_good_saved_pos;
 
   // Dropped below the road near checkpoint 2: it falls through the air.
@@ -199,6 +200,7 @@ TEST_F(Recovery, AFallingCarSavesNothingAndIsPutBackOnceItIs50BelowTheSafeHeight
   EXPECT_NEAR(car.Position.x, 0, 0.05) << "set down on the checkpoint, not where it was saved";
   EXPECT_NEAR(car.Position.z, 50, 0.05);
   EXPECT_NEAR(car.Position.y, saved.y, 0.1);
+  EXPECT_NEAR(CarHeadingDeg(car), 40, 0.5) << "turned as it was saved";
   EXPECT_EQ(car.Gear, 1);
   EXPECT_LT(glm::length(TV.Physics->GetBodyLinearVelocity(car.PhysicsBody)), 0.2f);
   // And it lands and drives on.
