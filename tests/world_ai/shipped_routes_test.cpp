@@ -4,6 +4,7 @@
 // once on the way. Runs the headless race of tools/racesim with one car.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -16,6 +17,23 @@
 #include "world/track_unit.h"
 
 namespace {
+
+// Where the route's AI path begins and ends as the driver reads it (a
+// reversed route's file backwards), against the car place and the finish.
+std::string PathReport(const TTrackUnit& track, const TAIUnit& driver) {
+  const PathPoint& first = driver.Points[0];
+  const PathPoint& last = driver.Points[std::size_t(driver.LastPoint)];
+  const Vector3 place = track.CarPlace[0];
+  const double fx = (track.FinishLine[0].x + track.FinishLine[1].x) / 2;
+  const double fz = (track.FinishLine[0].z + track.FinishLine[1].z) / 2;
+  char text[320];
+  std::snprintf(text, sizeof text,
+                "ai/%s read %s has %d points, the first %.0f m from car place 1, the last %.0f m from the "
+                "finish line's middle",
+                track.AIPathName.c_str(), track.Reversed ? "backwards (reversed=1)" : "forwards", driver.LastPoint + 1,
+                std::hypot(first.x - place.x, first.z - place.z), std::hypot(last.x - fx, last.z - fz));
+  return text;
+}
 
 TEST(ShippedRoutes, AnAICarDrivesEveryRouteOfEveryRaceTrackToItsFinishLine) {
   const std::string game = HALVEX_GAME_DIR;
@@ -52,9 +70,10 @@ TEST(ShippedRoutes, AnAICarDrivesEveryRouteOfEveryRaceTrackToItsFinishLine) {
                   name.c_str(), route, race->PathLengthM(), car.Finished ? "finished" : "NOT finished",
                   car.Finished ? car.FinishTimeS : race->SimulatedS(), race->TimeLimitS(), car.Recoveries,
                   car.Barriers);
-      EXPECT_TRUE(car.Finished) << name << " route " << route << ": stopped at "
-                                << race->Car(0).Position.x << "," << race->Car(0).Position.z
-                                << (car.DriverStopped ? " (the path's end point)" : "");
+      EXPECT_TRUE(car.Finished) << name << " route " << route << ": " << PathReport(race->Track(), race->Driver(0))
+                                << "; the car ended at " << race->Car(0).Position.x << ","
+                                << race->Car(0).Position.z << " aiming at point " << race->Driver(0).TargetPoint
+                                << (car.DriverStopped ? ", stopped at an end point" : "");
       EXPECT_LE(car.Recoveries, 1) << name << " route " << route;
       EXPECT_EQ(car.Barriers, 0) << name << " route " << route;
       ++driven;
