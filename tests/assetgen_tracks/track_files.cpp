@@ -1,5 +1,6 @@
 #include "track_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -60,6 +61,8 @@ std::vector<RouteRead> ReadRoutes(int track) {
       RealQuad q = ParseRealQuad(l);
       r.ai.push_back({q.v[0], q.v[1], q.v[2], static_cast<int>(std::lround(q.v[3]))});
     }
+    // In driving order, as the driver reads it: a reversed route's file backwards.
+    if (r.reversed) std::reverse(r.ai.begin(), r.ai.end());
     out.push_back(r);
   }
   return out;

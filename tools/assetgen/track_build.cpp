@@ -1,5 +1,6 @@
 #include "track_build.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "glb_writer.h"
@@ -183,7 +184,11 @@ TrackReport BuildTrack(int number, const std::string& descPath, const std::strin
     start.Key("end_p2", r.finish2);
     start.Key("aipath", r.aiPath);
     start.Key("reversed", r.reversed);
-    WriteAi(out + "/ai/" + r.aiPath, d.name + ", " + r.name, r.ai);
+    // The driver reads a reversed route's path from its last line to its
+    // first, so that file starts at the finish.
+    std::vector<AiPoint> ai = r.ai;
+    if (r.reversed) std::reverse(ai.begin(), ai.end());
+    WriteAi(out + "/ai/" + r.aiPath, d.name + ", " + r.name, ai);
   }
   start.Save(dir + "/start.ini");
 
