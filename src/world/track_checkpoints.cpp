@@ -42,10 +42,12 @@ double ChassisReach(const TCarUnit& car) {
 }  // namespace
 
 int TTrackUnit::GetNearestCheck(const TCarUnit& car) const {
-  double best = kNothingNearer;
+  // Squared distances order the checkpoints alike, without a root each.
+  double best = kNothingNearer * kNothingNearer;
   int result = -1;
   for (int i = 0; i <= LastCheckpoint; ++i) {
-    const double d = Distance2D(car.Position, Checkpoints[i]);
+    const double dx = car.Position.x - Checkpoints[i].x, dz = car.Position.z - Checkpoints[i].z;
+    const double d = dx * dx + dz * dz;
     if (d < best) {
       best = d;
       result = i;
