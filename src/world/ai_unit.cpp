@@ -49,7 +49,7 @@ double CarHeadingDeg(const TCarUnit& car) {
   gfx::Vec3 forward(0, 0, 1);
   if (car.ChassisMesh)
     forward = gfx::Vec3(car.ChassisMesh->GetMatrix()[2]);
-  else if (TV.Physics && car.PhysicsBody >= 0 && TV.Physics->BodyExists(car.PhysicsBody))
+  else if (TV.Physics && TV.Physics->BodyExists(car.PhysicsBody))
     forward = gfx::Vec3(TV.Physics->GetBodyMatrix(car.PhysicsBody)[2]);
   if (forward.x == 0 && forward.z == 0) return 0;
   return Degrees(std::atan2(double(forward.x), double(forward.z)));

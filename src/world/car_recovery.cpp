@@ -17,7 +17,7 @@ constexpr double kFallHeight = 50;     // metres off the safe height that count 
 constexpr float kSettleStepS = 0.013333333f;
 
 bool HasBody(const TCarUnit& car) {
-  return TV.Physics && car.PhysicsBody >= 0 && TV.Physics->BodyExists(car.PhysicsBody);
+  return TV.Physics && TV.Physics->BodyExists(car.PhysicsBody);
 }
 
 physics::Vec3 ToVec(const Vector3& v) { return {float(v.x), float(v.y), float(v.z)}; }

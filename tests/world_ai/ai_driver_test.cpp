@@ -349,7 +349,7 @@ TEST_F(AiDriver, ACarPinnedAgainstAWallBacksOutAndDrivesOn) {
   // A wall across the road 10 m ahead, the path's target beyond it and
   // to the side: the car drives into the wall, backs out and gets round.
   const std::vector<physics::Vec3> wall = {{-6, 0, 12}, {6, 0, 12}, {6, 3, 12}, {-6, 3, 12}};
-  const int body = TV.Physics->CreateStaticMeshBody(wall, {0, 1, 2, 0, 2, 3}, false);
+  const physics::BodyId body = TV.Physics->CreateStaticMeshBody(wall, {0, 1, 2, 0, 2, 3}, false);
   TV.Physics->SetBodyMaterial(body, PhysicsMaterials.Terrain);
   TAIUnit ai;
   SetPath(ai, {{15, 40}, {30, 80}});
