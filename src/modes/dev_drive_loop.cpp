@@ -16,6 +16,7 @@
 #include "modes/player_driving.h"
 #include "platform/app/key_codes.h"
 #include "platform/gfx/mesh.h"
+#include "platform/gfx/particle_system.h"
 #include "platform/gfx/scene.h"
 #include "platform/input/input_engine.h"
 #include "platform/os/game_error.h"
@@ -23,6 +24,7 @@
 #include "platform/physics/world.h"
 #include "sound/vantor_sound_system.h"
 #include "world/camera_unit.h"
+#include "world/track_unit.h"
 #include "career/profiles.h"
 
 namespace {
@@ -57,6 +59,27 @@ void BuildGround(gfx::Mesh& mesh) {
   mesh.SetColor({0.32f, 0.32f, 0.35f, 1}, 1);
 }
 
+// The value without a leading "flat" (and its comma): "1", "" or "body,engine".
+struct DevDriveChoice {
+  bool Flat = false;
+  std::string Body, Engine;  // empty: the profile's current car or the stock one
+};
+
+DevDriveChoice ReadDevDriveChoice() {
+  DevDriveChoice c;
+  std::string value = DevDriveValue() ? DevDriveValue() : "1";
+  if (value.rfind("flat", 0) == 0) {
+    c.Flat = true;
+    value.erase(0, value.size() > 4 && value[4] == ',' ? 5 : 4);
+  }
+  const auto comma = value.find(',');
+  if (comma != std::string::npos) {
+    c.Body = value.substr(0, comma);
+    c.Engine = value.substr(comma + 1);
+  }
+  return c;
+}
+
 }  // namespace
 
 bool DevDriveRequested() {
@@ -68,25 +91,33 @@ TDevDriveLoop::TDevDriveLoop() {
   os::LogLine("DevDrive : Begin");
   if (!TV.Scene) throw GameError("developer drive: the 3D scene is not set up");
   physics::World& world = PhysicsWorld();
+  const DevDriveChoice choice = ReadDevDriveChoice();
 
-  ground_ = TV.Scene->CreateMeshBuilder("devground");
-  BuildGround(*ground_);
-  groundBody_ = world.CreateStaticMeshBody({{-kHalfSize, 0, -kHalfSize}, {kHalfSize, 0, -kHalfSize},
-                                            {kHalfSize, 0, kHalfSize}, {-kHalfSize, 0, kHalfSize}},
-                                           {0, 2, 1, 0, 3, 2}, false);
-  world.SetBodyMaterial(groundBody_, PhysicsMaterials.Terrain);
+  if (choice.Flat) {
+    ground_ = TV.Scene->CreateMeshBuilder("devground");
+    BuildGround(*ground_);
+    groundBody_ = world.CreateStaticMeshBody({{-kHalfSize, 0, -kHalfSize}, {kHalfSize, 0, -kHalfSize},
+                                              {kHalfSize, 0, kHalfSize}, {-kHalfSize, 0, kHalfSize}},
+                                             {0, 2, 1, 0, 3, 2}, false);
+    world.SetBodyMaterial(groundBody_, PhysicsMaterials.Terrain);
+  } else {
+    // The test drive's street: route 0 of the downtown boulevard.
+    track_ = TTrackUnit::LoadMap("trasa1", 0);
+    const Vector3 place = track_->GetCarPlace(1);
+    start_ = {place.x, place.y, place.z};
+    startHeading_ = track_->GetCarHeading(1);
+  }
 
   car_ = std::make_unique<TCarUnit>();
   car_->Create(0);
-  std::string value = DevDriveValue() ? DevDriveValue() : "1";
-  const auto comma = value.find(',');
-  if (comma != std::string::npos)
-    car_->LoadNamedCar(value.substr(0, comma), value.substr(comma + 1));
+  if (!choice.Body.empty())
+    car_->LoadNamedCar(choice.Body, choice.Engine);
   else if (Profile.CurrentCar > 0 && Profile.CarSlots[Profile.CurrentCar].Used)
     car_->LoadFromCarSlot(Profile.CurrentCar);
   else
     car_->LoadNamedCar("bellamar", "bellamar_v8");
-  car_->InitCar(0, 0, 0, true, 0, false);
+  car_->LightsOn = !choice.Flat;
+  car_->InitCar(start_.x, start_.y, start_.z, true, startHeading_, false);
   cars_[0].Car = car_.get();
   cars_[0].Hydraulics = car_->PumpCount > 0;
 
@@ -101,43 +132,72 @@ TDevDriveLoop::TDevDriveLoop() {
 TDevDriveLoop::~TDevDriveLoop() {
   if (car_) StopCarSounds(*car_);
   car_.reset();
-  if (TV.Physics && TV.Physics->BodyExists(groundBody_)) TV.Physics->DestroyBody(groundBody_);
+  track_.reset();
+  if (TV.Physics && groundBody_.Valid() && TV.Physics->BodyExists(groundBody_)) TV.Physics->DestroyBody(groundBody_);
   if (TV.Scene && ground_) TV.Scene->DestroyMesh(ground_);
 }
 
 void TDevDriveLoop::RunFrame(double frameTimeMs) {
   TCarUnit& car = *car_;
+  const double dtS = frameTimeMs / 1000.0;
   ReadMouse();
   ReadPlayerControls(car);
   DrivingFrameSteps frame;
   frame.PhysicsAndCars = [&] {
     RunFixedSteps(stepper_, frameTimeMs, cars_, car, false);
-    // P puts the car back on its wheels at the middle of the ground, and so
-    // does driving off its edge (the fall would never end).
-    const bool fellOff = TV.Physics->BodyExists(car.PhysicsBody) && !TV.Physics->InsideBounds(car.PhysicsBody);
-    if (fellOff || (TV.Input && TV.Input->IsKeyPressed(app::Dik::P))) {
-      PlaceCarBody(car, 0, car.TireRadius - car.TireY + 0.5, 0, 0);
+    // P puts the car back on its wheels at its start, and so does leaving
+    // the world (the fall would never end) or crossing a barrier line.
+    const bool fellOff = car.PhysicsBody.Valid() && TV.Physics->BodyExists(car.PhysicsBody) &&
+                         !TV.Physics->InsideBounds(car.PhysicsBody);
+    const bool barrier = track_ && track_->CarOnBoundLine(car);
+    if (fellOff || barrier || (TV.Input && TV.Input->IsKeyPressed(app::Dik::P))) {
+      PlaceCarBody(car, start_.x, (track_ ? start_.y : 0) + car.TireRadius - car.TireY + 0.5, start_.z, startHeading_);
       car.Gear = 1;
     }
   };
-  frame.CarEffects = [&] { UpdatePlayerCarFrame(car, frameTimeMs); };
+  if (track_) {
+    frame.TrackPasses = [&] {
+      track_->RenderCarCubeMap(car);
+      track_->RenderRoadReflection(&car, nullptr, false);
+      track_->RenderShadowMap(car, nullptr, nullptr, nullptr, nullptr, true);
+      track_->UpdateLightRays(car, nullptr);
+    };
+  }
+  frame.CarEffects = [&] {
+    UpdatePlayerCarFrame(car, frameTimeMs);
+    if (track_) track_->UpdateMarkerSmoke(dtS);
+  };
   frame.DebugKeys = [] { HandleDebugKeys(); };
   frame.Scenery = [&] {
     if (ground_) TV.Scene->DrawMesh(*ground_);
+    if (track_) {
+      track_->RenderSlots();
+      track_->RenderObjects();
+    }
   };
   frame.Cars = [&] {
     if (game_camera.DrawPlayerCar) car.DrawCar(true);
     car.DrawCarGlass();
   };
+  if (track_) {
+    frame.FlaresAndParticles = [&] {
+      track_->RenderFlares();
+      if (TV.PartSystem) TV.PartSystem->Render();
+    };
+  }
   frame.StopLights = [&] { car.UpdateStopLights(); };
   frame.Overlay = [] {
     DrawHud(1);
     DrawFade();
   };
-  frame.ClearR = 0.45f;
-  frame.ClearG = 0.6f;
-  frame.ClearB = 0.8f;
+  if (!track_) {
+    // Daylight over the test ground; a track has its own night sky.
+    frame.ClearR = 0.45f;
+    frame.ClearG = 0.6f;
+    frame.ClearB = 0.8f;
+  }
   RunDrivingFrame(frame);
+  if (track_) track_->AnimateSlotEffects(dtS);
   if (SoundManager) SoundManager->UpdateSounds(frameTimeMs);
   if (!Scheduler.LeaveRequested && TV.Input && TV.Input->IsKeyPressed(app::Dik::Escape))
     RequestLeave(StateCode::Menu);
