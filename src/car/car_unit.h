@@ -193,6 +193,8 @@ class TCarUnit {
   bool CollidedFlag = false;
   int PenaltyCount = 0;
   double PenaltyCooldown = 1;
+  // Race start: the car has rolled up to the start line and waits there.
+  bool AtStartLine = false;
 
   // ---- hydraulics state --------------------------------------------------------------------
   std::array<bool, 9> PrevHydroSwitches{};  // Controls.HydroSwitches at the previous step

@@ -26,6 +26,10 @@ struct GameGlobals {
   // The AI driver drives the player's car (HALVEX_AUTOPILOT=1, for tests).
   bool Autopilot = false;
   int MainLightId = -1;
+  // The race's terms as the lobby (or the quick race) left them: the stake in
+  // money and the entry of the opponent list the player races.
+  int RaceStake = 100;
+  int ChosenOpponent = 1;
   // The main menu's profile-name field: while active, typed letters and digits
   // go to ProfileNameText (see the key handler).
   bool TextEntryActive = false;

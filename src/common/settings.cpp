@@ -95,6 +95,7 @@ void ReadSettings() {
   s.hudshowbars = ini.ReadBool(kSection, "hudshowbars", s.hudshowbars);
   s.units = ini.ReadBool(kSection, "units", s.units);
   s.useobj = ini.ReadBool(kSection, "useobj", s.useobj);
+  s.ghost = ini.ReadBool(kSection, "ghost", s.ghost);
   s.shadowres = ReadSurfaceSide(ini, "shadowres", s.shadowres, kShadowResRange);
   s.reflres = ReadSurfaceSide(ini, "reflres", s.reflres, kReflResRange);
 

@@ -32,6 +32,7 @@ struct TGameSettings {
   bool useobj = true;
   int shadowres = 2048;  // pixels
   int reflres = 512;     // pixels
+  bool ghost = true;     // the test drive's best run drives alongside; read, never written
   // localconfig.ini
   std::string lang;
   std::string font1, font2, font3, font4;

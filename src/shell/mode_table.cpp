@@ -4,6 +4,8 @@
 #include "modes/dev_drive_loop.h"
 #include "modes/intro_loop.h"
 #include "modes/placeholder_mode.h"
+#include "modes/race_loop.h"
+#include "modes/test_drive_loop.h"
 
 std::unique_ptr<ModeHandle> ConstructMode(std::uint8_t code) {
   switch (code) {
@@ -12,7 +14,9 @@ std::unique_ptr<ModeHandle> ConstructMode(std::uint8_t code) {
     case StateCode::TestDrive:
       // The developer drive stands in for the test drive while asked for.
       if (DevDriveRequested()) return MakeMode<TDevDriveLoop>();
-      return MakeMode<TPlaceholderMode>(code);
+      return MakeMode<TTestDrive>();
+    case StateCode::Race:
+      return MakeMode<TRace>();
     default:
       return MakeMode<TPlaceholderMode>(code);
   }
