@@ -62,6 +62,9 @@ TRace::TRace() {
   LoadStartLights();  // Finished, the winners and Paused back to the start
 
   track_ = TTrackUnit::LoadMap("trasa" + std::to_string(Globals.SelectedTrack), Globals.SelectedRoute);
+  // The lobby leaves the track's ladder loaded; a race started without it
+  // (a test, a tool) reads it here, so the win marks the right opponent.
+  LoadOpponentList("list" + std::to_string(Globals.SelectedTrack), !Globals.QuickRace, false);
 
   if (Profile.CurrentCar == 0 && !Profile.CarSlots[0].Used)
     throw GameError("race: the profile has no current car to race");
