@@ -1,6 +1,7 @@
 #include "modes/ghost_run.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "car/car_physics.h"
 #include "car/car_unit.h"
@@ -10,6 +11,7 @@
 #include "platform/os/atomic_file.h"
 #include "platform/os/game_error.h"
 #include "platform/os/log.h"
+#include "platform/os/paths.h"
 #include "platform/physics/world.h"
 
 namespace {
@@ -128,6 +130,8 @@ std::optional<TGhostRecording> DecodeGhost(const std::uint8_t* data, std::size_t
 void SaveGhost(const std::string& path, const TGhostRecording& ghost) {
   const std::vector<std::uint8_t> bytes = EncodeGhost(ghost);
   try {
+    // A new profile may have no folder yet: it is made when the mode leaves.
+    os::CreateDirectories(std::filesystem::path(path).parent_path().string());
     os::WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     os::LogLine("ghost : saved " + std::to_string(ghost.Poses.size()) + " steps to " + path);
   } catch (const std::exception& e) {
