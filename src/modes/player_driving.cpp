@@ -27,17 +27,20 @@ int RunFixedSteps(TFixedStepper& stepper, double frameMs, std::span<TSteppedCar>
   return steps;
 }
 
+void UpdatePlayerRadialBlur(TCarUnit& player) {
+  if (!player.Initialised || !player.ChassisMesh) return;
+  RadialBlurCar blur;
+  blur.Initialised = true;
+  blur.ChassisMatrix = player.ChassisMesh->GetMatrix();
+  blur.Speed = float(player.Speed);
+  blur.FrameCounter = &player.BlurFrameCounter;
+  UpdateRadialBlur(blur);
+}
+
 void UpdatePlayerCarFrame(TCarUnit& player, double frameMs) {
   if (!player.Initialised) return;
   player.UpdateCarEffects(frameMs / 1000.0);
-  if (player.ChassisMesh) {
-    RadialBlurCar blur;
-    blur.Initialised = true;
-    blur.ChassisMatrix = player.ChassisMesh->GetMatrix();
-    blur.Speed = float(player.Speed);
-    blur.FrameCounter = &player.BlurFrameCounter;
-    UpdateRadialBlur(blur);
-  }
+  UpdatePlayerRadialBlur(player);
   if (!player.SoundsStarted2) StartCarSounds(player);
   UpdateCarSounds(player);
   Hud.Car = HudCarView(player, player.Steer);

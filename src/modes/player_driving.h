@@ -22,6 +22,9 @@ void ReadPlayerControls(TCarUnit& player);
 int RunFixedSteps(TFixedStepper& stepper, double frameMs, std::span<TSteppedCar> cars, TCarUnit& cameraCar,
                   bool paused);
 
+// The radial blur's centre ahead of the player's car (every third frame).
+void UpdatePlayerRadialBlur(TCarUnit& player);
+
 // After the steps, once a frame for the player's car: effects (smoke,
 // sparks, lights), the radial blur's centre, the engine sounds (started over
 // the first two frames, then updated) and the HUD's view of the car.

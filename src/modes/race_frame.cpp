@@ -5,8 +5,10 @@
 #include "career/profiles.h"
 #include "common/engine_objects.h"
 #include "engine/hud.h"
-#include "engine/post_effects.h"
+#include "common/event_clock.h"
+#include "common/game_state.h"
 #include "modes/race_rules.h"
+#include "modes/race_start.h"
 #include "platform/app/key_codes.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/particle_system.h"
@@ -41,16 +43,6 @@ void HandleRacePause(TCarUnit& player, TCarUnit* opponent) {
     s.Paused = false;
     ForCars(player, opponent, [](TCarUnit& c) { StartCarSounds(c); });
   }
-}
-
-void UpdateRaceRadialBlur(TCarUnit& player) {
-  if (!player.Initialised || !player.ChassisMesh) return;
-  RadialBlurCar blur;
-  blur.Initialised = true;
-  blur.ChassisMatrix = player.ChassisMesh->GetMatrix();
-  blur.Speed = float(player.Speed);
-  blur.FrameCounter = &player.BlurFrameCounter;
-  UpdateRadialBlur(blur);
 }
 
 void UpdateRaceCarSounds(TCarUnit& player, TCarUnit* opponent) {
@@ -105,4 +97,20 @@ void SaveProfileOnLeave() {
     return;
   }
   SaveProfile();
+}
+
+void EndRaceFrame(TTrackUnit& track, TCarUnit& player, TCarUnit* opponent, const std::string& music,
+                  double frameTimeMs, bool saveOnLeave) {
+  const double dtS = frameTimeMs * 0.001;
+  if (SoundManager) SoundManager->UpdateSounds(frameTimeMs);
+  UpdateFade(dtS);
+  if (!RaceState.Paused) {
+    track.AnimateSlotEffects(dtS);
+    TickEventClock(dtS);
+    if (player.AtStartLine && (!opponent || opponent->AtStartLine)) UpdateStartLights(dtS);
+  }
+  HandleRacePause(player, opponent);
+  if (Scheduler.LeaveRequested) FadeRaceMusicOnLeave(music);
+  if (Scheduler.LeaveRequested && Scheduler.FadeOutDone && saveOnLeave) SaveProfileOnLeave();
+  LeaveCheck();
 }

@@ -13,11 +13,10 @@ class TTrackUnit;
 // sounds start over. `opponent` may be null.
 void HandleRacePause(TCarUnit& player, TCarUnit* opponent);
 
-// After the fixed steps: the radial blur behind the player, sounds started
+// After the fixed steps: sounds started
 // again for a car whose loops are not playing (also while paused, at volume
 // 0 until the pause ends), then, unless paused, the sounds' update.
 void UpdateRaceCarSounds(TCarUnit& player, TCarUnit* opponent);
-void UpdateRaceRadialBlur(TCarUnit& player);
 
 // The track's passes of the frame: the player's reflection cube, the road
 // reflection, the shadow map of the cars and their head-light rays.
@@ -32,6 +31,14 @@ void DrawRaceStopLights(TCarUnit& player, TCarUnit* opponent);
 
 // The HUD's figures of the player's car this frame.
 void FillHudCar(TCarUnit& player);
+
+// After the frame is shown: the sound manager's and the fade's step, then,
+// unless paused, the track's slot effects, the race clock and (with every
+// car at the line) the start lights; the pause keys; while leaving, the
+// music's fade, and once the screen is black the profile's save (when
+// `saveOnLeave`) and the hand-over. `opponent` may be null.
+void EndRaceFrame(TTrackUnit& track, TCarUnit& player, TCarUnit* opponent, const std::string& music,
+                  double frameTimeMs, bool saveOnLeave);
 
 // The profile is saved as the mode hands over; without a profile in play
 // (no name) there is nowhere to save, which the log notes.

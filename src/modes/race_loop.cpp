@@ -19,6 +19,7 @@
 #include "engine/driving_frame.h"
 #include "engine/hud.h"
 #include "engine/loading_screen.h"
+#include "modes/player_driving.h"
 #include "modes/race_dump.h"
 #include "modes/race_frame.h"
 #include "modes/race_start.h"
@@ -251,7 +252,7 @@ void TRace::RunFrame(double frameTimeMs) {
     rules.Finished = rs.Finished[0];
     rules.RaceRunning = rs.RaceRunning;
     ApplyRecoveryRules(track, player, rules);
-    UpdateRaceRadialBlur(player);
+    UpdatePlayerRadialBlur(player);
     UpdateRaceCarSounds(player, &opponent);
     CheckCollisions(player, &opponent, TrackCollisionScene(track, rs.RaceRunning && !rs.Finished[0]), true);
     if (Disqualified(player.PenaltyCount) && !rs.Finished[0]) {
@@ -275,15 +276,5 @@ void TRace::RunFrame(double frameTimeMs) {
   frame.Overlay = [&] { DrawOverlay(); };
   RunDrivingFrame(frame);
 
-  if (SoundManager) SoundManager->UpdateSounds(frameTimeMs);
-  UpdateFade(dtS);
-  if (!rs.Paused) {
-    track.AnimateSlotEffects(dtS);
-    TickEventClock(dtS);
-    if (player.AtStartLine && opponent.AtStartLine) UpdateStartLights(dtS);
-  }
-  HandleRacePause(player, &opponent);
-  if (Scheduler.LeaveRequested) FadeRaceMusicOnLeave(music_);
-  if (Scheduler.LeaveRequested && Scheduler.FadeOutDone && !Globals.QuickRace) SaveProfileOnLeave();
-  LeaveCheck();
+  EndRaceFrame(track, player, &opponent, music_, frameTimeMs, !Globals.QuickRace);
 }

@@ -15,6 +15,7 @@
 #include "engine/driving_frame.h"
 #include "engine/hud.h"
 #include "engine/loading_screen.h"
+#include "modes/player_driving.h"
 #include "modes/race_dump.h"
 #include "modes/race_frame.h"
 #include "modes/race_start.h"
@@ -184,7 +185,7 @@ void TTestDrive::RunFrame(double frameTimeMs) {
     rules.SafePoints = false;
     rules.BarrierAfterFinish = true;
     ApplyRecoveryRules(track, car, rules);
-    UpdateRaceRadialBlur(car);
+    UpdatePlayerRadialBlur(car);
     CheckCollisions(car, nullptr, TrackCollisionScene(track, rs.RaceRunning), true);
     UpdateRaceCarSounds(car, nullptr);
     FillHudCar(car);
@@ -205,15 +206,5 @@ void TTestDrive::RunFrame(double frameTimeMs) {
   frame.Overlay = [&] { DrawOverlay(); };
   RunDrivingFrame(frame);
 
-  if (SoundManager) SoundManager->UpdateSounds(frameTimeMs);
-  UpdateFade(dtS);
-  if (!rs.Paused) {
-    track.AnimateSlotEffects(dtS);
-    TickEventClock(dtS);
-    if (car.AtStartLine) UpdateStartLights(dtS);
-  }
-  HandleRacePause(car, nullptr);
-  if (Scheduler.LeaveRequested) FadeRaceMusicOnLeave(music_);
-  if (Scheduler.LeaveRequested && Scheduler.FadeOutDone) SaveProfileOnLeave();
-  LeaveCheck();
+  EndRaceFrame(track, car, nullptr, music_, frameTimeMs, true);
 }
