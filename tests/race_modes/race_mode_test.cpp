@@ -201,10 +201,17 @@ TEST_F(RaceMode, ASecondTestDriveShowsTheBestRunAsAGhostThatNothingHits) {
     RunUntil(drive, [] { return RaceState.Finished[0]; });
   }
   ResetRaceState(RaceState);
-  TTestDrive again;
-  ASSERT_TRUE(again.GhostShown());
-  EXPECT_EQ(TV.Physics->BodyCount(), bodiesWithoutGhost) << "the ghost has no body";
-  RunUntil(again, [] { return RaceState.Finished[0]; });
+  {
+    TTestDrive again;
+    ASSERT_TRUE(again.GhostShown());
+    EXPECT_EQ(TV.Physics->BodyCount(), bodiesWithoutGhost) << "the ghost has no body";
+    RunUntil(again, [] { return RaceState.Finished[0]; });
+  }
+  // The setting turns it off.
+  Settings.ghost = false;
+  ResetRaceState(RaceState);
+  TTestDrive without;
+  EXPECT_FALSE(without.GhostShown());
 }
 
 }  // namespace
