@@ -253,8 +253,9 @@ void TRace::RunFrame(double frameTimeMs) {
     rules.RaceRunning = rs.RaceRunning;
     ApplyRecoveryRules(track, player, rules);
     UpdatePlayerRadialBlur(player);
-    UpdateRaceCarSounds(player, &opponent);
+    // The hits found here are what the car sounds play this frame.
     CheckCollisions(player, &opponent, TrackCollisionScene(track, rs.RaceRunning && !rs.Finished[0]), true);
+    UpdateRaceCarSounds(player, &opponent);
     if (Disqualified(player.PenaltyCount) && !rs.Finished[0]) {
       driver_->Stopped = true;
       StopEventClock();

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "career/profiles.h"
 #include "career/save_game.h"
 #include "scenario/game_process.h"
+#include "scenario/race_profile.h"
 
 namespace {
 
@@ -25,33 +25,8 @@ int RowY(int row) { return 540 + row * 64; }
 
 bool HasTrack(const GameFolder& folder) { return fs::exists(folder.GameDir() + "/Models/trasa1/start.ini"); }
 
-void FillSlot(TCarSlot& slot, const std::string& car, const std::string& engine) {
-  slot.Used = 1;
-  slot.PaintRed = 0.8f;
-  slot.PaintGreen = slot.PaintBlue = 0.1f;
-  slot.PaintAlpha = 0.1f;
-  for (std::string* part : slot.PartFiles()) *part = car;
-  slot.EngineFile = engine;
-  slot.HydroFile.clear();
-}
-
-std::string SavePath(const GameFolder& folder) {
-  return folder.Path(std::string("appdata/VantorGames/Halvexmontera/") + kProfile + "/save.dat");
-}
-
-// A new career with a car of its own in slot 1 and the opponent's in 255.
-void WriteProfile(const GameFolder& folder) {
-  auto save = std::make_unique<TSaveGame>();
-  NewProfile(*save);
-  save->ProfileName = kProfile;
-  save->CurrentCar = 1;
-  FillSlot(save->CarSlots[1], "bellamar", "bellamar_v8big");
-  FillSlot(save->CarSlots[255], "tacana", "tacana_r4");
-  const std::vector<std::uint8_t> bytes = SerializeSaveGame(*save);
-  fs::create_directories(fs::path(SavePath(folder)).parent_path());
-  std::ofstream(SavePath(folder), std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
+std::string SavePath(const GameFolder& folder) { return scenario::ProfileSaveFile(folder, kProfile); }
+void WriteProfile(const GameFolder& folder) { scenario::WriteRaceProfile(folder, kProfile); }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

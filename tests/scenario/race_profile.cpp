@@ -1,0 +1,43 @@
+#include "scenario/race_profile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "career/profiles.h"
+#include "career/save_game.h"
+
+namespace scenario {
+
+namespace {
+
+void FillSlot(TCarSlot& slot, const std::string& car, const std::string& engine) {
+  slot.Used = 1;
+  slot.PaintRed = 0.8f;
+  slot.PaintGreen = slot.PaintBlue = 0.1f;
+  slot.PaintAlpha = 0.1f;
+  for (std::string* part : slot.PartFiles()) *part = car;
+  slot.EngineFile = engine;
+  slot.HydroFile.clear();
+}
+
+}  // namespace
+
+std::string ProfileSaveFile(const GameFolder& folder, const std::string& profile) {
+  return folder.Path("appdata/VantorGames/Halvexmontera/" + profile + "/save.dat");
+}
+
+void WriteRaceProfile(const GameFolder& folder, const std::string& profile) {
+  auto save = std::make_unique<TSaveGame>();
+  NewProfile(*save);
+  save->ProfileName = profile;
+  save->CurrentCar = 1;
+  FillSlot(save->CarSlots[1], "bellamar", "bellamar_v8big");
+  FillSlot(save->CarSlots[255], "tacana", "tacana_r4");
+  const std::vector<std::uint8_t> bytes = SerializeSaveGame(*save);
+  const std::string path = ProfileSaveFile(folder, profile);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+}  // namespace scenario
