@@ -30,7 +30,6 @@
 #include "sound/vantor_sound_system.h"
 #include "ui/dialogs.h"
 #include "world/ai_unit.h"
-#include "world/autopilot.h"
 #include "world/camera_unit.h"
 #include "world/car_recovery.h"
 #include "world/track_unit.h"
@@ -93,14 +92,7 @@ TRace::TRace() {
   cars_[1].Controller = [this](TCarUnit& car, double stepMs) {
     if (RaceState.AIActive) driver_->DriveStep(car, stepMs);
   };
-  if (AutopilotRequested()) {
-    autopilot_ = std::make_unique<TAIUnit>();
-    auto drive = MakeAutopilotController(*autopilot_, *track_, *player_);
-    if (drive)
-      cars_[0].Controller = [drive](TCarUnit& car, double stepMs) {
-        if (RaceState.RaceRunning && !RaceState.Finished[0]) drive(car, stepMs);
-      };
-  }
+  cars_[0].Controller = RaceAutopilot(autopilot_, *track_, *player_);
 
   WakeCarsOnStart(*player_, opponent_.get());
   stepper_.Reset();

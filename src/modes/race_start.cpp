@@ -21,6 +21,8 @@
 #include "platform/os/paths.h"
 #include "platform/physics/world.h"
 #include "sound/vantor_sound_system.h"
+#include "world/ai_unit.h"
+#include "world/autopilot.h"
 #include "world/camera_unit.h"
 #include "world/track_unit.h"
 
@@ -123,6 +125,17 @@ void RollToStartLine(TCarUnit& car, const TTrackUnit& track) {
     c.BrakeKey = RoundHalfEven(std::fabs(car.Speed)) > 0 || StartLightsHoldCars(s);
     car.HoldRevs = true;
   }
+}
+
+std::function<void(TCarUnit& car, double stepMs)> RaceAutopilot(std::unique_ptr<TAIUnit>& driver,
+                                                                const TTrackUnit& track, const TCarUnit& player) {
+  if (!AutopilotRequested()) return {};
+  driver = std::make_unique<TAIUnit>();
+  auto drive = MakeAutopilotController(*driver, track, player);
+  if (!drive) return {};
+  return [drive](TCarUnit& car, double stepMs) {
+    if (RaceState.RaceRunning && !RaceState.Finished[0]) drive(car, stepMs);
+  };
 }
 
 void SetCarForwardVelocity(TCarUnit& car, double forwardMs) {

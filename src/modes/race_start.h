@@ -3,10 +3,13 @@
 // drive itself: the race music, the start lights (textures, step, drawing),
 // the cars rolling up to the start line under the intro camera, the first
 // nudge that wakes a car's body, and the track's bodies a car can hit.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "car/car_physics.h"
 
+class TAIUnit;
 class TCarUnit;
 class TTrackUnit;
 
@@ -35,6 +38,13 @@ void DrawStartLights();
 // intro cuts the intro short; a car at the line is held on the brake
 // (with the revs free) until the lights reach "1".
 void RollToStartLine(TCarUnit& car, const TTrackUnit& track);
+
+// With HALVEX_AUTOPILOT: a driver for the player's car made into `driver`,
+// which takes the wheel at the green light and hands it back at the
+// finish, so the roll to the line and the stop run as for a player. Empty
+// without the setting or without an AI path for the route.
+std::function<void(TCarUnit& car, double stepMs)> RaceAutopilot(std::unique_ptr<TAIUnit>& driver,
+                                                                const TTrackUnit& track, const TCarUnit& player);
 
 // Sets the body's velocity to `forwardMs` metres a second along the car's
 // own forward axis.

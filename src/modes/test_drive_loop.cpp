@@ -25,7 +25,6 @@
 #include "sound/vantor_sound_system.h"
 #include "ui/dialogs.h"
 #include "world/ai_unit.h"
-#include "world/autopilot.h"
 #include "world/camera_unit.h"
 #include "world/car_recovery.h"
 #include "world/track_unit.h"
@@ -58,16 +57,7 @@ TTestDrive::TTestDrive() {
   const Vector3 place = track_->GetCarPlace(1);
   car_->InitCar(place.x, place.y, place.z, true, track_->GetCarHeading(1), false);
   cars_[0].Car = car_.get();
-  if (AutopilotRequested()) {
-    autopilot_ = std::make_unique<TAIUnit>();
-    auto drive = MakeAutopilotController(*autopilot_, *track_, *car_);
-    // The autopilot takes the wheel at the green light and hands it back at
-    // the finish, so the start and the stop run as for a player.
-    if (drive)
-      cars_[0].Controller = [drive](TCarUnit& car, double stepMs) {
-        if (RaceState.RaceRunning && !RaceState.Finished[0]) drive(car, stepMs);
-      };
-  }
+  cars_[0].Controller = RaceAutopilot(autopilot_, *track_, *car_);
 
   ResetRaceCamera();
   StartRaceMusic(music_);
