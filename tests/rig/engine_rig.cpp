@@ -52,7 +52,7 @@ void ResetProcessState() {
   SetMouseWindow(nullptr);
 }
 
-EngineRig::EngineRig(const RigDesc& desc) {
+EngineRig::EngineRig(const RigDesc& desc, const std::function<void()>& configure) {
   ResetProcessState();
   os::SetProgramDir(desc.ProgramDir.empty() ? std::string(HALVEX_GAME_DIR) : desc.ProgramDir);
   os::ClearPathCache();
@@ -62,11 +62,13 @@ EngineRig::EngineRig(const RigDesc& desc) {
   Globals.ScreenHeight = height;
   Globals.ScreenWidthF = float(width);
   Globals.ScreenHeightF = float(height);
+  if (configure) configure();
 
   gfx::EngineDesc engineDesc;
   engineDesc.Headless = !desc.Gl;
   engineDesc.Width = width;
   engineDesc.Height = height;
+  engineDesc.FixedFrameTimeMs = desc.FixedFrameTimeMs;
   gfx::Engine& engine = owner_.CreateEngine(engineDesc);
   ready_ = engine.InitWindowed(nullptr);
   if (!ready_) return;

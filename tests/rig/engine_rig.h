@@ -7,6 +7,7 @@
 // headless 800 x 600 engine with 2D drawing, a texture factory and an input
 // engine, with the generated runtime folder as the program folder. Each flag
 // adds one more piece of start-up.
+#include <functional>
 #include <string>
 
 #include "common/engine_owner.h"
@@ -23,6 +24,7 @@ namespace rig {
 struct RigDesc {
   int Width = 0, Height = 0;     // 0: 800 x 600
   bool Gl = false;               // real OpenGL in a window (screenshot tests under Xvfb)
+  double FixedFrameTimeMs = 0;   // 0: the engine measures frame times
   std::string ProgramDir;        // "": the generated runtime folder
   bool Fonts = false;            // the eight screen fonts "1".."8", sized for Width
   bool Scene = false;            // atmosphere, scene, MainCamera, LightCamera, PartSystem
@@ -39,7 +41,9 @@ void ResetProcessState();
 
 class EngineRig {
  public:
-  explicit EngineRig(const RigDesc& desc = {});
+  // `configure` runs once the shared records are at their start and before
+  // any object is made: the place for settings the set-up reads.
+  explicit EngineRig(const RigDesc& desc = {}, const std::function<void()>& configure = {});
   ~EngineRig();
   EngineRig(const EngineRig&) = delete;
   EngineRig& operator=(const EngineRig&) = delete;

@@ -38,6 +38,7 @@
 #include "platform/gfx/texture_factory.h"
 #include "platform/os/file_list.h"
 #include "platform/os/paths.h"
+#include "rig/engine_rig.h"
 
 namespace {
 
@@ -58,65 +59,36 @@ class Showroom {
   bool Start() {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == 0) return false;
-    os::SetProgramDir(HALVEX_GAME_DIR);
-    os::ClearPathCache();
-    Settings = TGameSettings{};
-    Settings.post = false;
-    Settings.carreflex = true;
-    Settings.roadreflex = false;
-    Settings.carshadow = false;
-    Settings.reflres = 256;
-    Settings.shadowres = 512;
-    gfx::EngineDesc desc;
+    rig::RigDesc desc;
+    desc.Gl = true;
     desc.Width = kW;
     desc.Height = kH;
     desc.FixedFrameTimeMs = 1000.0 / 60.0;
-    engine_ = std::make_unique<gfx::Engine>(desc);
-    if (!engine_->InitWindowed(nullptr)) return false;
-    Globals.ScreenWidth = kW;
-    Globals.ScreenHeight = kH;
-    Globals.ScreenWidthF = float(kW);
-    Globals.ScreenHeightF = float(kH);
-    screen2d_ = std::make_unique<gfx::Screen2D>(*engine_);
-    text2d_ = std::make_unique<gfx::Text2D>(*engine_);
-    textures_ = std::make_unique<gfx::TextureFactory>(*engine_);
-    materials_ = std::make_unique<gfx::MaterialFactory>(*engine_);
-    scene_ = std::make_unique<gfx::Scene>(*engine_);
-    atmosphere_ = std::make_unique<gfx::Atmosphere>(*engine_);
-    lights_ = std::make_unique<gfx::LightEngine>(*engine_);
-    TV = {};
-    TV.Engine = engine_.get();
-    TV.Screen2D = screen2d_.get();
-    TV.Text2D = text2d_.get();
-    TV.TextureFactory = textures_.get();
-    TV.MaterialFactory = materials_.get();
-    TV.Scene = scene_.get();
-    TV.Atmosphere = atmosphere_.get();
-    TV.LightEngine = lights_.get();
-    TV.MainCamera = scene_->CreateCamera("MainCamera");
+    desc.Lights = true;
+    desc.RenderResources = true;
+    // The settings the render resources read are set before they are made.
+    rig_ = std::make_unique<rig::EngineRig>(desc, [] {
+      Settings.post = false;
+      Settings.carreflex = true;
+      Settings.roadreflex = false;
+      Settings.carshadow = false;
+      Settings.reflres = 256;
+      Settings.shadowres = 512;
+    });
+    if (!rig_->Ready()) return false;
+    engine_ = TV.Engine;
+    textures_ = TV.TextureFactory;
+    scene_ = TV.Scene;
+    atmosphere_ = TV.Atmosphere;
     TV.MainCamera->SetViewFrustum(45, 500, 0.18f);
-    TV.LightCamera = scene_->CreateCamera("LightCamera");
-    TV.PartSystem = scene_->CreateParticleSystem("PartSystem");
     scene_->SetCamera(TV.MainCamera);
-    LoadCommonTextures();
-    CreateShadersAndSurfaces();
-    CreateMaterials();
     BuildStage();
     return true;
   }
 
   ~Showroom() {
     car_.reset();
-    TV = {};
-    RenderResources = {};
-    lights_.reset();
-    atmosphere_.reset();
-    scene_.reset();
-    materials_.reset();
-    textures_.reset();
-    text2d_.reset();
-    screen2d_.reset();
-    engine_.reset();
+    rig_.reset();
   }
 
   // Builds a car with `fill`, turns it to the camera and renders it.
@@ -181,7 +153,7 @@ class Showroom {
     atmosphere_->SkySphere_Enable(true);
     atmosphere_->SkySphere_SetTexture(skyTex);
     atmosphere_->SkySphere_SetRadius(300);
-    Globals.MainLightId = lights_->CreateDirectionalLight({-0.4f, -1, -0.55f}, 1, 0.97f, 0.92f, "MainLight");
+    Globals.MainLightId = TV.LightEngine->CreateDirectionalLight({-0.4f, -1, -0.55f}, 1, 0.97f, 0.92f, "MainLight");
   }
 
   void Frame() {
@@ -204,14 +176,11 @@ class Showroom {
     engine_->RenderToScreen();
   }
 
-  std::unique_ptr<gfx::Engine> engine_;
-  std::unique_ptr<gfx::Screen2D> screen2d_;
-  std::unique_ptr<gfx::Text2D> text2d_;
-  std::unique_ptr<gfx::TextureFactory> textures_;
-  std::unique_ptr<gfx::MaterialFactory> materials_;
-  std::unique_ptr<gfx::Scene> scene_;
-  std::unique_ptr<gfx::Atmosphere> atmosphere_;
-  std::unique_ptr<gfx::LightEngine> lights_;
+  std::unique_ptr<rig::EngineRig> rig_;
+  gfx::Engine* engine_ = nullptr;
+  gfx::TextureFactory* textures_ = nullptr;
+  gfx::Scene* scene_ = nullptr;
+  gfx::Atmosphere* atmosphere_ = nullptr;
   gfx::Mesh* floor_ = nullptr;
   std::unique_ptr<TCarUnit> car_;
 };

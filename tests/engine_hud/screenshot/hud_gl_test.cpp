@@ -19,40 +19,28 @@
 #include "platform/gfx/text2d.h"
 #include "platform/gfx/texture_factory.h"
 #include "platform/os/paths.h"
+#include "rig/engine_rig.h"
 
 namespace {
 
 struct GlHud {
-  std::unique_ptr<gfx::Engine> Engine;
-  std::unique_ptr<gfx::Screen2D> Screen2D;
-  std::unique_ptr<gfx::Text2D> Text2D;
-  std::unique_ptr<gfx::TextureFactory> Textures;
+  std::unique_ptr<rig::EngineRig> Rig;
+  gfx::Engine* Engine = nullptr;
 
   bool Start() {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) return false;
-    gfx::EngineDesc d;
+    rig::RigDesc d;
+    d.Gl = true;
     d.Width = 960;
     d.Height = 540;
-    Engine = std::make_unique<gfx::Engine>(d);
-    if (!Engine->InitWindowed(nullptr)) return false;
-    Globals.ScreenWidth = Engine->Width();
-    Globals.ScreenHeight = Engine->Height();
-    Screen2D = std::make_unique<gfx::Screen2D>(*Engine);
-    Text2D = std::make_unique<gfx::Text2D>(*Engine);
-    Textures = std::make_unique<gfx::TextureFactory>(*Engine);
-    for (int i = 1; i <= 8; ++i) Text2D->CreateFont(std::to_string(i), "DejaVu Sans", 14);
-    TV = {};
-    TV.Engine = Engine.get();
-    TV.Screen2D = Screen2D.get();
-    TV.Text2D = Text2D.get();
-    TV.TextureFactory = Textures.get();
-    os::SetProgramDir(HALVEX_GAME_DIR);
-    os::ClearPathCache();
+    Rig = std::make_unique<rig::EngineRig>(d);
+    if (!Rig->Ready()) return false;
+    Engine = TV.Engine;
+    for (int i = 1; i <= 8; ++i) TV.Text2D->CreateFont(std::to_string(i), "DejaVu Sans", 14);
     LoadCommonTextures();
     return true;
   }
-  ~GlHud() { TV = {}; }
 
   std::vector<std::uint8_t> Frame(int& w, int& h) {
     Engine->Clear();
