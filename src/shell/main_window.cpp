@@ -253,7 +253,11 @@ void TfrmMain::Run() {
 
 void TfrmMain::OnIdle(bool& done) {
   // In the background the game waits for the next event and does not advance.
-  if (!window_->HasFocus()) return;
+  // An unattended run (a frame limit or an input script) owns its window's
+  // frames whatever has the focus: several test windows share one bare X
+  // server, where only one can hold it.
+  const bool unattended = Testing.ExitAfterFrames.has_value() || !Testing.InputScript.empty();
+  if (!window_->HasFocus() && !unattended) return;
   done = false;
   if (Testing.ExitAfterFrames && *Testing.ExitAfterFrames == 0) {
     window_->Close();
