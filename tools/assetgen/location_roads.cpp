@@ -75,7 +75,7 @@ void AddStrip(MeshGroup& g, const Path& path, const std::vector<float>& st, floa
   }
 }
 
-const RoadSpec* RoadNetwork::Find(const std::string& name) const {
+const RoadStrip* RoadNetwork::Find(const std::string& name) const {
   for (const auto& r : roads_)
     if (r.name == name) return &r;
   return nullptr;
@@ -95,7 +95,7 @@ bool RoadNetwork::InsideCarriageway(glm::vec2 q, std::size_t except, float margi
 void RoadNetwork::Resolve() {
   cuts_.assign(roads_.size(), {});
   for (std::size_t j = 0; j < roads_.size(); ++j) {
-    const RoadSpec& road = roads_[j];
+    const RoadStrip& road = roads_[j];
     const float len = road.path.Length();
     auto sidePoint = [&](float s, int side, float offset) {
       PathSample p = road.path.At(s);
@@ -182,14 +182,14 @@ float RoadNetwork::GroundHeight(glm::vec2 q) const {
 }
 
 void RoadNetwork::MeshCarriageway(std::size_t road, MeshGroup& g, const LightmapFrame& f, float markPeriod) const {
-  const RoadSpec& r = roads_[road];
+  const RoadStrip& r = roads_[road];
   for (const auto& iv : cuts_[road].carriageway)
     AddStrip(g, r.path, r.path.MeshStations(iv.s0, iv.s1, 12), -r.width / 2, r.width / 2, 0, 0,
              {r.width, markPeriod}, f, true);
 }
 
 void RoadNetwork::MeshKerbs(std::size_t road, MeshGroup& g, const LightmapFrame& f) const {
-  const RoadSpec& r = roads_[road];
+  const RoadStrip& r = roads_[road];
   if (r.pavement <= 0) return;
   const float h = r.kerbHeight;
   for (int side = 0; side < 2; ++side) {
@@ -225,7 +225,7 @@ void RoadNetwork::MeshKerbs(std::size_t road, MeshGroup& g, const LightmapFrame&
 }
 
 void RoadNetwork::MeshPavements(std::size_t road, MeshGroup& g, const LightmapFrame& f, float tile) const {
-  const RoadSpec& r = roads_[road];
+  const RoadStrip& r = roads_[road];
   if (r.pavement <= 0) return;
   const float h = r.kerbHeight, inner = r.width / 2 + 0.25f, outer = r.width / 2 + r.pavement;
   for (int side = 0; side < 2; ++side) {
@@ -261,7 +261,7 @@ void RoadNetwork::MeshPavements(std::size_t road, MeshGroup& g, const LightmapFr
 
 void RoadNetwork::MeshVerges(std::size_t road, MeshGroup& ground, MeshGroup& wall, const LightmapFrame& f,
                              float tile) const {
-  const RoadSpec& r = roads_[road];
+  const RoadStrip& r = roads_[road];
   if (r.verge <= 0) return;
   const float inner = r.width / 2 + std::max(r.pavement, 0.0f), outer = inner + r.verge;
   for (int side = 0; side < 2; ++side) {

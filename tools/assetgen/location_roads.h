@@ -15,7 +15,7 @@
 
 namespace assetgen {
 
-struct RoadSpec {
+struct RoadStrip {
   std::string name;
   Path path;
   float width = 12;          // carriageway, kerb face to kerb face
@@ -32,9 +32,9 @@ struct Interval {
 
 class RoadNetwork {
  public:
-  void Add(RoadSpec road) { roads_.push_back(std::move(road)); }
-  const std::vector<RoadSpec>& Roads() const { return roads_; }
-  const RoadSpec* Find(const std::string& name) const;
+  void Add(RoadStrip road) { roads_.push_back(std::move(road)); }
+  const std::vector<RoadStrip>& Roads() const { return roads_; }
+  const RoadStrip* Find(const std::string& name) const;
   // Works out the junctions; call once after the last Add.
   void Resolve();
 
@@ -67,7 +67,7 @@ class RoadNetwork {
     std::vector<Interval> carriageway, kerb[2], pavement[2], verge[2];
   };
   bool InsideCarriageway(glm::vec2 q, std::size_t except, float margin) const;
-  std::vector<RoadSpec> roads_;
+  std::vector<RoadStrip> roads_;
   std::vector<Cuts> cuts_;
 };
 

@@ -95,11 +95,11 @@ MeshGroup& Surface(Model& m, const std::string& name, const std::string& base, c
 Location::Location(std::string name, std::string outDir)
     : name_(std::move(name)), out_(std::move(outDir)), folder_(out_ + "/Models/" + name_) {}
 
-Model& Location::Slot(int index, const SlotSpec& spec) {
+Model& Location::Slot(int index, const SlotDesc& desc) {
   if (index < 0 || index > 13) throw std::runtime_error(name_ + ": slot " + std::to_string(index) + " out of 0..13");
   for (const auto& s : slots_)
     if (s.index == index) throw std::runtime_error(name_ + ": slot " + std::to_string(index) + " used twice");
-  slots_.push_back({index, spec, {}});
+  slots_.push_back({index, desc, {}});
   // Scenes hold on to group references while they add more groups.
   slots_.back().model.groups.reserve(kMaxGroups);
   return slots_.back().model;
@@ -125,7 +125,7 @@ void Location::Write(int lightmapSide) {
   std::sort(slots_.begin(), slots_.end(), [](const SlotEntry& a, const SlotEntry& b) { return a.index < b.index; });
   bool blinks = false;
   for (auto& s : slots_) {
-    if (LightMapped(s.spec.shader)) {
+    if (LightMapped(s.desc.shader)) {
       std::vector<MeshGroup*> groups;
       for (auto& g : s.model.groups) groups.push_back(&g);
       Image map = BakeLightmap(groups, rig_, lightmapSide);
@@ -133,8 +133,8 @@ void Location::Write(int lightmapSide) {
       WritePng(map, folder_ + "/" + rel);
       for (auto& g : s.model.groups) g.textures[1] = rel;
     }
-    if (s.spec.fx == fx::kBlink) blinks = true;
-    WriteGlb(s.model, folder_ + "/" + s.spec.model);
+    if (s.desc.fx == fx::kBlink) blinks = true;
+    WriteGlb(s.model, folder_ + "/" + s.desc.model);
   }
   if (blinks) {
     Canvas c(32, 32);
@@ -213,16 +213,16 @@ void Location::WriteTexts() const {
   track.Key("pos.z", 0);
   for (const auto& s : slots_) {
     track.Section("slot" + std::to_string(s.index));
-    track.Key("model", s.spec.model);
-    track.Key("shader", s.spec.shader);
-    track.Key("fx", s.spec.fx);
-    track.Key("fxgroup", s.spec.fxgroup);
-    track.Key("collision", s.spec.collision);
-    track.Key("collisionoptimize", s.spec.collision);
-    track.Key("alpha", s.spec.alpha);
+    track.Key("model", s.desc.model);
+    track.Key("shader", s.desc.shader);
+    track.Key("fx", s.desc.fx);
+    track.Key("fxgroup", s.desc.fxgroup);
+    track.Key("collision", s.desc.collision);
+    track.Key("collisionoptimize", s.desc.collision);
+    track.Key("alpha", s.desc.alpha);
     track.Key("compact", false);
     track.Key("visible", true);
-    track.Key("doubles", s.spec.doubles);
+    track.Key("doubles", s.desc.doubles);
   }
   track.Save(folder_ + "/track.ini");
 

@@ -26,7 +26,7 @@ namespace fx {
 constexpr int kNone = 0, kBlink = 1, kPulse = 4, kWobble = 5;
 }
 
-struct SlotSpec {
+struct SlotDesc {
   std::string model;  // file name in the folder, "ground.tvm"
   int shader = shader::kLightMap;
   int fx = fx::kNone;
@@ -75,7 +75,7 @@ class Location {
   Location(std::string name, std::string outDir);
 
   // The slot's model; index 0..13.
-  Model& Slot(int index, const SlotSpec& spec);
+  Model& Slot(int index, const SlotDesc& desc);
   LightRig& Light() { return rig_; }
   LocationConfig& Config() { return config_; }
   NightSky& Sky() { return sky_; }
@@ -100,7 +100,7 @@ class Location {
  private:
   struct SlotEntry {
     int index;
-    SlotSpec spec;
+    SlotDesc desc;
     Model model;
   };
   void WriteSky() const;

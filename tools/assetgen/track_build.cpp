@@ -60,7 +60,7 @@ TrackReport BuildTrack(int number, const std::string& descPath, const std::strin
 
   RoadNetwork roads;
   for (const auto& r : d.roads) {
-    RoadSpec s;
+    RoadStrip s;
     s.name = r.name;
     s.path = Path(r.controls, r.radius, 1.0f);
     s.width = r.width;

@@ -200,7 +200,7 @@ CourseLayout LayOutCourse(const TrackDesc& d, const RoadNetwork& roads, int trac
 
   // The lobby: the player parked at the kerb of the spot road, the opponent
   // arriving from 70 m behind and stopping beside it, then driving away.
-  const RoadSpec* spotRoad = roads.Find(d.spotRoad);
+  const RoadStrip* spotRoad = roads.Find(d.spotRoad);
   if (!spotRoad) Fail(d, "spot: no road named " + d.spotRoad);
   PathProjection sp = spotRoad->path.Project(d.spot);
   float dirSign = std::cos((d.spotHeading - HeadingDegrees(spotRoad->path.At(sp.s).dir)) * kPi / 180) >= 0 ? 1 : -1;

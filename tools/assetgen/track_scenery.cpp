@@ -39,7 +39,7 @@ struct Side {
   glm::vec3 out, along;
   float y;
 };
-Side RoadSide(const RoadSpec& r, float s, int side, float offset) {
+Side RoadSide(const RoadStrip& r, float s, int side, float offset) {
   PathSample p = r.path.At(s);
   float sign = side ? 1.0f : -1.0f;
   glm::vec2 o = RightOf(p.dir) * sign;
@@ -215,7 +215,7 @@ struct Builder {
 
   void Row(const RowDesc& row, int line) {
     std::size_t ri = RoadIndex(d, roads, row.road, line);
-    const RoadSpec& road = roads.Roads()[ri];
+    const RoadStrip& road = roads.Roads()[ri];
     float to = row.to < 0 ? road.path.Length() : row.to;
     float edge = road.width / 2 + std::max(road.pavement, 0.0f) + road.verge + row.setback;
     float s = row.from;
@@ -275,7 +275,7 @@ struct Builder {
 
   void Lamps(const LampsDesc& l, int line) {
     std::size_t ri = RoadIndex(d, roads, l.road, line);
-    const RoadSpec& road = roads.Roads()[ri];
+    const RoadStrip& road = roads.Roads()[ri];
     float to = l.to < 0 ? road.path.Length() : l.to;
     for (int side = 0; side < 2; ++side) {
       if (!(l.sides & (1 << side))) continue;
@@ -394,7 +394,7 @@ struct Builder {
 
   void People(const PeopleDesc& pd) {
     std::size_t ri = RoadIndex(d, roads, pd.road, 0);
-    const RoadSpec& road = roads.Roads()[ri];
+    const RoadStrip& road = roads.Roads()[ri];
     if (road.pavement <= 0) return;
     int placedCount = 0;
     for (int tries = 0; tries < pd.count * 6 && placedCount < pd.count; ++tries) {
@@ -453,7 +453,7 @@ struct Builder {
   void GuardRails() {
     // Hill roads get a steel rail along the pavement edge of the downhill side.
     for (std::size_t ri = 0; ri < roads.Roads().size(); ++ri) {
-      const RoadSpec& road = roads.Roads()[ri];
+      const RoadStrip& road = roads.Roads()[ri];
       for (int side = 0; side < 2; ++side) {
         float bank = side ? road.bankRight : road.bankLeft;
         if (bank > -1.0f) continue;
@@ -481,7 +481,7 @@ struct Builder {
 
   void Span(const SpanDesc& sp, bool ticker) {
     std::size_t ri = RoadIndex(d, roads, sp.road, 0);
-    const RoadSpec& road = roads.Roads()[ri];
+    const RoadStrip& road = roads.Roads()[ri];
     float reach = road.width / 2 + std::min(std::max(road.pavement, 0.0f), 1.0f) + 0.2f;
     Side l = RoadSide(road, sp.at, 0, reach), r = RoadSide(road, sp.at, 1, reach);
     MeshGroup& metal = Group(M(kChrome), "metal", "palette.dds", "", "");
@@ -565,7 +565,7 @@ LightmapFrame FrameFor(const TrackDesc& d, const RoadNetwork& roads) {
 
 void BuildRoads(const RoadNetwork& roads, const LightmapFrame& f, Scenery& out) {
   for (std::size_t i = 0; i < roads.Roads().size(); ++i) {
-    const RoadSpec& r = roads.Roads()[i];
+    const RoadStrip& r = roads.Roads()[i];
     std::string tex = "road" + std::to_string(r.lanes) + ".dds";
     roads.MeshCarriageway(i, Group(out.slots[kRoad], "road" + std::to_string(r.lanes), tex), f, 12);
     roads.MeshKerbs(i, Group(out.slots[kGround], "kerb", "kerb.dds"), f);
