@@ -17,16 +17,9 @@
 
 namespace {
 
-// The intro stand-in shows its title this long once faded in.
-constexpr double kIntroHoldMs = 2000;
-
 std::vector<TPlaceholderMode::Target> TargetsOf(std::uint8_t family) {
   using S = std::uint8_t;
   switch (family) {
-    case StateCode::Menu:
-      return {{"Quick race", S{StateCode::Race}}, {"Career", S{StateCode::Garage}}, {"Quit", S{StateCode::Quit}}};
-    case StateCode::Intro:
-      return {{"Main menu", S{StateCode::Menu}}};
     case StateCode::Garage:
       return {{"Used-car dealer", S{StateCode::UsedCars}},   {"Test drive", S{StateCode::TestDrive}},
               {"Street race lobby", S{StateCode::Lobby}},    {"Hydraulics test", S{StateCode::TestHydro}},
@@ -34,11 +27,6 @@ std::vector<TPlaceholderMode::Target> TargetsOf(std::uint8_t family) {
               {"Freestyle competition", S{StateCode::HydroFreeStyle}}};
     case StateCode::Lobby:
       return {{"Race", S{StateCode::Race}}, {"Garage", S{StateCode::Garage}}};
-    case StateCode::Race:
-    case StateCode::TestDrive:
-      return {{"Race again", S{StateCode::Race}},  {"Garage", S{StateCode::Garage}},
-              {"Test drive", S{StateCode::TestDrive}}, {"Lobby", S{StateCode::Lobby}},
-              {"Main menu", S{StateCode::Menu}},  {"Quit", S{StateCode::Quit}}};
     default:  // the dealer and the hydraulics modes go back to the garage
       return {{"Garage", S{StateCode::Garage}}};
   }
@@ -75,7 +63,7 @@ TPlaceholderMode::TPlaceholderMode(std::uint8_t code)
     : family_(static_cast<std::uint8_t>(code - code % 10)),
       title_(FamilyTitle(family_)),
       targets_(TargetsOf(family_)),
-      escapeTarget_(family_ == StateCode::Menu ? StateCode::Quit : StateCode::Menu) {
+      escapeTarget_(StateCode::Menu) {
   Scheduler.LeaveRequested = false;
   StartFadeIn();
 }
@@ -83,7 +71,7 @@ TPlaceholderMode::TPlaceholderMode(std::uint8_t code)
 TPlaceholderMode::~TPlaceholderMode() = default;
 
 int TPlaceholderMode::HoveredTarget(int mouseX, int mouseY) const {
-  if (TV.Text2D == nullptr || family_ == StateCode::Intro) return -1;
+  if (TV.Text2D == nullptr) return -1;
   const float w = static_cast<float>(Globals.ScreenWidth), h = static_cast<float>(Globals.ScreenHeight);
   for (std::size_t i = 0; i < targets_.size(); ++i) {
     float tw = 0, th = 0;
@@ -116,22 +104,17 @@ void TPlaceholderMode::Draw(int hovered) {
     TV.Text2D->DrawText(text, x - tw / 2, y - th / 2, c, font);
   };
   centred(title_, "1", 0.5f * w, 0.3f * h, White());
-  if (family_ == StateCode::Intro) {
-    centred("Vantor Games", "2", 0.5f * w, 0.42f * h, {0.8f, 0.8f, 0.8f, 1});
-  } else {
-    centred("Coming in a later build", "2", 0.5f * w, 0.42f * h, {0.7f, 0.7f, 0.7f, 1});
-    for (std::size_t i = 0; i < targets_.size(); ++i) {
-      const bool hot = static_cast<int>(i) == hovered;
-      centred(targets_[i].Label, "2", 0.5f * w, 0.5f * h + static_cast<float>(i) * 0.04f * w,
-              hot ? gfx::Color{1, 0, 0, 1} : White());
-    }
-    centred(escapeTarget_ == StateCode::Quit ? "Esc  quit" : "Esc  back to the main menu", "5", 0.5f * w,
-            h - 1.5f * FontPx("5"), White(0.5f));
+  centred("Coming in a later build", "2", 0.5f * w, 0.42f * h, {0.7f, 0.7f, 0.7f, 1});
+  for (std::size_t i = 0; i < targets_.size(); ++i) {
+    const bool hot = static_cast<int>(i) == hovered;
+    centred(targets_[i].Label, "2", 0.5f * w, 0.5f * h + static_cast<float>(i) * 0.04f * w,
+            hot ? gfx::Color{1, 0, 0, 1} : White());
   }
+  centred("Esc  back to the main menu", "5", 0.5f * w, h - 1.5f * FontPx("5"), White(0.5f));
 
   // The cursor: the game's cursor texture once the interface textures are
   // loaded, a plain arrow until then.
-  if (family_ != StateCode::Intro) {
+  {
     const float x = static_cast<float>(MouseState.MouseX), y = static_cast<float>(MouseState.MouseY);
     const float s = w * 0.025f;
     TV.Screen2D->BeginBatch();
@@ -166,14 +149,11 @@ void TPlaceholderMode::RunFrame(double frameTimeMs) {
 
   if (hovered != lastHovered_ && hovered != -1) PlayUiSound("menu_ontop.ogg");
   lastHovered_ = hovered;
-  if (Scheduler.FadeInDone) shownMs_ += frameTimeMs;
   if (clicked && hovered >= 0 && !Scheduler.LeaveRequested) {
     PlayUiSound("menu_click.ogg");
     Leave(targets_[hovered].State);
   } else if (escapePressed) {
     Leave(escapeTarget_);
-  } else if (family_ == StateCode::Intro && (shownMs_ > kIntroHoldMs || clicked)) {
-    Leave(StateCode::Menu);
   }
 
   // After the leave check this frame touches only shared state: the mode is

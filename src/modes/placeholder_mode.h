@@ -2,8 +2,7 @@
 // The screen a state shows while its mode is not built yet: the mode's name,
 // a note that it comes in a later build, and buttons for the states the real
 // mode hands over to, so that every path through the game can be walked.
-// Escape goes back to the main menu (from the main menu it quits); the intro
-// stand-in moves on to the main menu by itself after a moment.
+// Escape goes back to the main menu.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,7 +38,6 @@ class TPlaceholderMode {
   std::string title_;
   std::vector<Target> targets_;
   std::uint8_t escapeTarget_;
-  double shownMs_ = 0;
   int lastHovered_ = -1;
   bool escapeWasDown_ = true;  // Escape still held from the previous screen is no press
 };

@@ -28,6 +28,7 @@
 #include "platform/os/log.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
+#include "platform/os/restart.h"
 #include "common/engine_owner.h"
 #include "shell/mode_table.h"
 #include "career/profiles.h"
@@ -303,6 +304,7 @@ int RunProgram(int argc, char** argv) {
   os::InstallCrashHandler();
   try {
     Testing = ReadTestSettingsFromEnvironment();
+    if (os::StartedByRestart()) ForRestartedRun(Testing);
   } catch (const GameError& e) {
     std::cerr << "halvexmontera: " << e.what() << '\n';
     return 2;

@@ -3,12 +3,15 @@
 #include "common/game_state.h"
 #include "modes/dev_drive_loop.h"
 #include "modes/intro_loop.h"
+#include "modes/menu_loop.h"
 #include "modes/placeholder_mode.h"
 #include "modes/race_loop.h"
 #include "modes/test_drive_loop.h"
 
 std::unique_ptr<ModeHandle> ConstructMode(std::uint8_t code) {
   switch (code) {
+    case StateCode::Menu:
+      return MakeMode<TMenu>();
     case StateCode::Intro:
       return MakeMode<TIntro>();
     case StateCode::TestDrive:
@@ -18,6 +21,7 @@ std::unique_ptr<ModeHandle> ConstructMode(std::uint8_t code) {
     case StateCode::Race:
       return MakeMode<TRace>();
     default:
+      // The modes still to come: a screen that leads on to where they would.
       return MakeMode<TPlaceholderMode>(code);
   }
 }

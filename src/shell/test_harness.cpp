@@ -19,7 +19,8 @@ TestHarness::TestHarness(const TestSettings& settings) : settings_(settings) {
     script_ = std::make_unique<InputScriptPlayer>(LoadInputScript(settings.InputScript));
   }
   if (!settings.StateDump.empty()) {
-    dump_.open(settings.StateDump, std::ios::binary | std::ios::trunc);
+    dump_.open(settings.StateDump,
+               std::ios::binary | (settings.AppendStateDump ? std::ios::app : std::ios::trunc));
     if (!dump_) throw GameError("Cannot write the state dump " + settings.StateDump);
   }
 }

@@ -130,3 +130,10 @@ TestSettings ReadTestSettings(const EnvLookup& lookup) {
 TestSettings ReadTestSettingsFromEnvironment() {
   return ReadTestSettings([](const char* name) { return std::getenv(name); });
 }
+
+void ForRestartedRun(TestSettings& settings) {
+  settings.InputScript.clear();
+  settings.Screenshots.clear();
+  settings.StartState.reset();
+  settings.AppendStateDump = true;
+}

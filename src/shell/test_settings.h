@@ -42,6 +42,9 @@ struct TestSettings {
   std::optional<int> Width;
   std::optional<int> Height;
   bool Autopilot = false;
+  // The state dump goes on after what is in the file already (see
+  // ForRestartedRun).
+  bool AppendStateDump = false;
 };
 
 using EnvLookup = std::function<const char*(const char* name)>;
@@ -51,6 +54,14 @@ using EnvLookup = std::function<const char*(const char* name)>;
 // the default.
 TestSettings ReadTestSettings(const EnvLookup& lookup);
 TestSettings ReadTestSettingsFromEnvironment();
+
+// A copy the game restarted itself into (options that need a fresh start)
+// inherits the environment. The input script, the screenshots and the start
+// state belong to the run that asked for the restart: the new copy plays no
+// script, takes no screenshot and starts where the restart asks (the main
+// menu); its state dump lines follow the first copy's in the same file, with
+// frames counted from 0 again. The frame limit and the rest apply anew.
+void ForRestartedRun(TestSettings& settings);
 
 // The process-wide copy, filled once at program entry.
 extern TestSettings Testing;

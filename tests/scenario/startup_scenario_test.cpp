@@ -50,13 +50,15 @@ TEST(Startup, CommandLineAndStartStateChooseTheFirstMode) {
 
 TEST(Startup, AnInputScriptWalksMenuGarageMenuAndQuits) {
   GameFolder folder("walk");
-  // 1280 x 720: the menu stand-in's buttons sit at x 640, y 360 + i * 51.2
-  // (Quick race, Career, Quit).
+  // 1280 x 720: the menu's buttons sit at x 960, y 360 + i * 64.
   folder.WriteFile("script.txt",
-                   "# career, back with Escape, then quit\n"
-                   "20 click 640 411\n"
-                   "120 tap 1\n"
-                   "220 click 640 462\n");
+                   "# career, a new profile \"K\", back with Escape, then quit\n"
+                   "20 click 960 360\n"
+                   "25 click 960 360\n"
+                   "30 tap 37\n"
+                   "40 click 960 552\n"
+                   "140 tap 1\n"
+                   "240 click 960 616\n");
   const std::string dump = folder.Path("dump.jsonl");
   scenario::RunResult r = scenario::RunGame(
       folder, {},
@@ -75,17 +77,17 @@ TEST(Startup, AnInputScriptWalksMenuGarageMenuAndQuits) {
 
   // The click was seen where the script put the cursor, the hand-over asked
   // for the garage, and the switch came only once the screen was black.
-  EXPECT_EQ(lines[20]["MouseX"], 640);
-  EXPECT_EQ(lines[20]["MouseY"], 411);
-  EXPECT_EQ(lines[20]["NextGameState"], 20);
+  EXPECT_EQ(lines[40]["MouseX"], 960);
+  EXPECT_EQ(lines[40]["MouseY"], 552);
+  EXPECT_EQ(lines[40]["NextGameState"], 20);
   for (std::size_t i = 1; i < lines.size(); ++i) {
     if (lines[i - 1]["GameState"] == 1 && lines[i]["GameState"] == 20) {
       EXPECT_EQ(lines[i - 1]["FadeAlpha"], 1.0) << "frame " << i;
     }
   }
   // With 20 ms frames the fade takes 25 frames: the garage is constructed
-  // well before Escape at frame 120.
-  EXPECT_EQ(lines[100]["GameState"], 21);
+  // well before Escape at frame 140.
+  EXPECT_EQ(lines[120]["GameState"], 21);
 }
 
 TEST(Startup, ALockFileThatCannotBeOpenedIsNotReportedAsARunningCopy) {

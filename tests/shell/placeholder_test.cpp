@@ -78,17 +78,17 @@ TEST_F(Placeholder, ClickingATargetFadesOutAndHandsOver) {
 }
 
 TEST_F(Placeholder, AButtonHeldFromTheScreenBeforeIsNoClick) {
-  Scheduler.GameState = 1;
-  TPlaceholderMode m(0);
+  Scheduler.GameState = 31;
+  TPlaceholderMode m(30);
   m.RunFrame(16);
-  const gfx::DrawItem* item = engine->LastFrame().FindTexts("Quit").back();
+  const gfx::DrawItem* item = engine->LastFrame().FindTexts("Garage").back();
   const int qx = static_cast<int>(item->CenterX()), qy = static_cast<int>(item->CenterY());
   // Held down on the screen before, over empty space...
   TV.Input->InjectButton(input::MouseButton::Left, true);
   m.RunFrame(16);
   // ...and still held when the next screen shows its button under the cursor.
   TV.Input->InjectMouseMove(qx, qy);
-  TPlaceholderMode fresh(0);
+  TPlaceholderMode fresh(30);
   fresh.RunFrame(16);
   fresh.RunFrame(16);
   EXPECT_FALSE(Scheduler.LeaveRequested);
@@ -97,15 +97,14 @@ TEST_F(Placeholder, AButtonHeldFromTheScreenBeforeIsNoClick) {
   TV.Input->InjectButton(input::MouseButton::Left, true);
   fresh.RunFrame(16);
   EXPECT_TRUE(Scheduler.LeaveRequested) << "a new press is a click";
-  EXPECT_EQ(Scheduler.NextGameState, StateCode::Quit);
+  EXPECT_EQ(Scheduler.NextGameState, StateCode::Garage);
 }
 
-TEST_F(Placeholder, EscapeGoesToTheMenuAndFromTheMenuQuits) {
+TEST_F(Placeholder, EscapeGoesToTheMenu) {
   struct Case {
     std::uint8_t Family;
     std::uint8_t Want;
-  } cases[] = {{0, StateCode::Quit}, {20, StateCode::Menu}, {30, StateCode::Menu}, {70, StateCode::Menu},
-               {10, StateCode::Menu}, {100, StateCode::Menu}};
+  } cases[] = {{20, StateCode::Menu}, {30, StateCode::Menu}, {50, StateCode::Menu}, {70, StateCode::Menu}};
   for (const Case& c : cases) {
     Scheduler = SchedulerState{};
     TV.Input->ReleaseAll();
@@ -118,15 +117,6 @@ TEST_F(Placeholder, EscapeGoesToTheMenuAndFromTheMenuQuits) {
     RunUntilReleased(m);
     EXPECT_EQ(Scheduler.GameState, c.Want) << int(c.Family);
   }
-}
-
-TEST_F(Placeholder, TheIntroStandInMovesOnToTheMenuByItself) {
-  Scheduler.GameState = 101;
-  TPlaceholderMode m(100);
-  EXPECT_TRUE(m.Targets().size() == 1);
-  RunUntilReleased(m, 200);
-  EXPECT_TRUE(Scheduler.ModeReleasePending);
-  EXPECT_EQ(Scheduler.GameState, StateCode::Menu);
 }
 
 }  // namespace
