@@ -69,7 +69,7 @@ void TMenu::Carry(const TMenuRequest& request) {
   if (!request.CameraTarget.empty()) {
     // A lost preset keeps the view where it is rather than the menu.
     try {
-      LoadFreezeCameraTarget(request.CameraTarget);
+      LoadFreezeCameraTarget(MenuFreezePath(request.CameraTarget));
     } catch (const GameError& e) {
       os::LogLine(std::string("TMenu : ") + e.what());
     }

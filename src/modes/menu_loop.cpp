@@ -79,9 +79,9 @@ TMenu::TMenu() {
 
   DrivingKeys.CameraMode = CameraModes::FlyTo;
   game_camera.FlyToRate = 0.0035;
-  const std::string home = MenuHomeCamera();
+  const std::string home = MenuFreezePath(MenuHomeCamera());
   LoadFreezeCar(*car_, home);
-  LoadFreezeCamera("freeze\\premenu.frz");
+  LoadFreezeCamera(MenuFreezePath("freeze\\premenu.frz"));
   LoadFreezeCameraTarget(home);
 
   if (SoundManager) {

@@ -7,6 +7,7 @@
 #include "common/unit_texts.h"
 #include "modes/menu_options.h"
 #include "platform/os/game_error.h"
+#include "platform/os/paths.h"
 
 namespace {
 
@@ -143,6 +144,9 @@ TMenuRequest DeleteProfileClick(TMenuState& s, int item) {
     // when foreign files keep the folder.
     r = CareerScreen(s);
     DeleteProfile();
+    ListProfiles(s.ProfileNames);
+    s.ProfileDates.Clear();
+    s.SelectedIndex = -1;
   } else if (item == MenuItems::Back) {
     return CareerScreen(s);
   }
@@ -170,6 +174,8 @@ TMenuRequest CreditsClick(TMenuState& s, int item) {
 }
 
 }  // namespace
+
+std::string MenuFreezePath(const std::string& file) { return os::ProgramDir() + file; }
 
 std::string MenuHomeCamera() { return "freeze\\menu_" + Globals.ScreenMode + ".frz"; }
 

@@ -60,6 +60,8 @@ std::string MenuHomeCamera();  // "freeze\menu_" + ScreenMode + ".frz"
 inline constexpr const char* kCareerCamera = "freeze\\menu1.frz";
 inline constexpr const char* kPanelCamera = "freeze\\menu2.frz";
 inline constexpr const char* kCreditsCamera = "freeze\\menu4.frz";
+// A preset's file under the program folder.
+std::string MenuFreezePath(const std::string& file);
 
 // menu.txt line of screen button i (0..4): line i on the main screen,
 // 10 x screen - 1 + i on the others.

@@ -88,14 +88,26 @@ bool AnySave(const GameFolder& folder) {
   return false;
 }
 
-// A copy the game restarted into holds the single-instance lock until it
-// ends; waiting for the lock waits for it.
-bool WaitForLockFree(const std::string& lockFile, int timeoutMs) {
+// Where the frames of a copy the game restarted into begin in the dump
+// (its frame 0 after the first copy's), 0 for none.
+std::size_t RestartedFrom(const std::vector<nlohmann::json>& dump) {
+  for (std::size_t i = 1; i < dump.size(); ++i)
+    if (dump[i]["frame"] == 0) return i;
+  return 0;
+}
+
+// The restarted copy is a child of the first one, not of the test: it is
+// done once its last frame is in the dump and it has let go of the
+// single-instance lock it holds while it runs.
+bool WaitForRestartedCopy(const GameFolder& folder, std::size_t frames, int timeoutMs) {
+  const std::string lock = folder.Path("appdata/VantorGame_Halvexmontera.lock");
   for (int waited = 0; waited < timeoutMs; waited += 100) {
-    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd >= 0) {
-      const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-      ::close(fd);
+    const std::vector<nlohmann::json> dump = scenario::ReadDump(folder.Path("dump.jsonl"));
+    const std::size_t from = RestartedFrom(dump);
+    if (from > 0 && dump.size() - from >= frames) {
+      const int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+      const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+      if (fd >= 0) ::close(fd);
       if (free) return true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -153,15 +165,11 @@ TEST(MenuScenario, OptionsAreWrittenAndAResolutionChangeRestartsTheGameIntoTheMe
   script = "20 click " + Button(2) + "\n30 click " + OptionValue(0) + "\n40 click " + Button(3) + "\n";
   MenuRun restarted = RunMenu(folder, script, 80);
   ASSERT_EQ(restarted.Result.ExitCode, 0) << restarted.Result.Stderr;
-  ASSERT_TRUE(WaitForLockFree(folder.Path("appdata/VantorGame_Halvexmontera.lock"), 120000))
-      << "the restarted copy did not end";
+  ASSERT_TRUE(WaitForRestartedCopy(folder, 80, 120000)) << "no restarted copy ran its 80 frames";
   const std::vector<nlohmann::json> dump = scenario::ReadDump(folder.Path("dump.jsonl"));
-  std::size_t second = 0;
-  for (std::size_t i = 1; i < dump.size() && second == 0; ++i)
-    if (dump[i]["frame"] == 0) second = i;
-  ASSERT_GT(second, 0u) << "no frames of a restarted copy";
+  const std::size_t second = RestartedFrom(dump);
   EXPECT_LT(second, 60u) << "the first copy ended soon after accepting";
-  EXPECT_EQ(dump.size() - second, 80u) << "the restarted copy ran its own frame limit";
+  EXPECT_EQ(dump.size() - second, 80u) << "the restarted copy ran its own frame limit, then ended";
   EXPECT_EQ(dump[second]["GameState"], 1) << "the restarted copy is in the menu";
   EXPECT_EQ(dump.back()["MenuScreen"], 0);
   const std::string text = scenario::ReadText(config);
