@@ -21,6 +21,10 @@ void DrawNewProfile(const TMenuTexts& texts) {
   const float w = Globals.ScreenWidthF, h = Globals.ScreenHeightF;
   DrawTextCentered(MenuLine(texts.Other, 0), kWhite, 2, 0.5f * w, 0.37f * h, true);
   DrawTextCentered(Globals.ProfileNameText, kWhite, 4, 0.5f * w, 0.55f * h, true);
+  // Where the next letter goes, so an empty field still says "type here".
+  if (Globals.TextEntryActive)
+    DrawTextLeft("_", {1, 1, 1, 0.6f}, 4, 0.5f * w + 0.5f * MeasureTextWidth(Globals.ProfileNameText, 4), 0.55f * h,
+                 true);
   if (Globals.ProfileNameNotice) DrawNotice(MenuLine(texts.Options, 30), kWhite);
 }
 

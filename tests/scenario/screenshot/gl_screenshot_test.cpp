@@ -33,20 +33,22 @@ TEST(GlScreenshot, TheMenuScreenIsRenderedAndSaved) {
   EXPECT_EQ(w, 1024);
   EXPECT_EQ(h, 768);
   std::set<int> colours;
-  long bright = 0;
+  long bright = 0, brightInButtons = 0;
   for (int i = 0; i < w * h; ++i) {
     const unsigned char* p = px + i * 3;
     colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
-    if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++bright;
+    if (p[0] > 200 && p[1] > 200 && p[2] > 200) {
+      ++bright;
+      const int x = i % w, y = i / w;
+      if (x > w * 6 / 10 && x < w * 9 / 10 && y > h * 45 / 100 && y < h * 9 / 10) ++brightInButtons;
+    }
   }
-  // The background gradient alone gives several shades; the white title and
-  // button texts give bright pixels that a blank or black frame lacks.
-  EXPECT_GT(colours.size(), 20u);
+  // The lit street behind the menu gives many shades; the white button
+  // texts stand at three quarters of the width, below the middle, where a
+  // blank or black frame has no bright pixels.
+  EXPECT_GT(colours.size(), 200u);
   EXPECT_GT(bright, 500);
-  // The top of the screen is the lighter end of the background.
-  const unsigned char* top = px + (10 * w + 10) * 3;
-  const unsigned char* bottom = px + ((h - 10) * w + 10) * 3;
-  EXPECT_GT(top[2], bottom[2]);
+  EXPECT_GT(brightInButtons, 500);
   stbi_image_free(px);
 }
 
