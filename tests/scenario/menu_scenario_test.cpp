@@ -35,7 +35,7 @@ struct MenuRun {
 };
 
 MenuRun RunMenu(const GameFolder& folder, const std::string& script, int frames,
-                std::map<std::string, std::string> extra = {}) {
+                std::map<std::string, std::string> extra = {}, const std::vector<std::string>& args = {"nointro"}) {
   folder.WriteFile("script.txt", script);
   const std::string dump = folder.Path("dump.jsonl");
   extra.insert({{"HALVEX_FIXED_FRAME_MS", "50"},
@@ -46,7 +46,7 @@ MenuRun RunMenu(const GameFolder& folder, const std::string& script, int frames,
                 {"HALVEX_STATE_DUMP", dump},
                 {"HALVEX_EXIT_AFTER_FRAMES", std::to_string(frames)}});
   MenuRun r;
-  r.Result = scenario::RunGame(folder, {"nointro"}, folder.Environment(extra), 240000);
+  r.Result = scenario::RunGame(folder, args, folder.Environment(extra), 240000);
   r.Dump = scenario::ReadDump(dump);
   return r;
 }
@@ -113,6 +113,17 @@ bool WaitForRestartedCopy(const GameFolder& folder, std::size_t frames, int time
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return false;
+}
+
+TEST(MenuScenario, TheIntroHandsOverToTheMenu) {
+  GameFolder folder("menu-intro");
+  // Escape once the first logo is on its way.
+  MenuRun run = RunMenu(folder, "60 tap " + std::to_string(kEscape) + "\n", 120, {}, {});
+  ASSERT_EQ(run.Result.ExitCode, 0) << run.Result.Stderr;
+  EXPECT_EQ(StatePath(run.Dump), (std::vector<int>{101, 0, 1}));
+  ASSERT_NE(LastMenuFrame(run.Dump), nullptr);
+  EXPECT_EQ((*LastMenuFrame(run.Dump))["MenuScreen"], 0);
+  EXPECT_EQ(run.Dump.back()["FadeAlpha"], 0.0) << "the menu has faded in";
 }
 
 TEST(MenuScenario, ACareerIsTypedLoadedAndDeleted) {
