@@ -2,7 +2,9 @@
 // The options screen's tabs and rows: which setting each row shows, the
 // label line of opcje.txt beside it, its item number and how its value
 // reads. A tab is a first item number, a first label line and its rows in
-// order, so a further tab is one more entry of the table.
+// order, so a further tab is one more entry of the table: its name at
+// opcje.txt line 42, its items from 50 (below the tab items, 70 + tab),
+// drawn beside the others and chosen by item 73.
 #include <optional>
 #include <span>
 #include <string>
