@@ -21,9 +21,10 @@ TEST(GlScreenshot, TheMenuScreenIsRenderedAndSaved) {
   scenario::RunResult r = scenario::RunGame(
       folder, {"nointro"},
       folder.Environment({{"HALVEX_HEADLESS", "0"},
-                          {"HALVEX_FIXED_FRAME_MS", "20"},
-                          {"HALVEX_EXIT_AFTER_FRAMES", "45"},
-                          {"HALVEX_SCREENSHOT", "40:" + shot}}),
+                          // The menu has faded in after ten 50 ms frames.
+                          {"HALVEX_FIXED_FRAME_MS", "50"},
+                          {"HALVEX_EXIT_AFTER_FRAMES", "13"},
+                          {"HALVEX_SCREENSHOT", "12:" + shot}}),
       120000);
   ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
 
