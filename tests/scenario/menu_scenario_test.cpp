@@ -193,14 +193,14 @@ TEST(MenuScenario, AQuickRaceRunsToItsEndAndBackToTheMenuWritingNoProfile) {
   if (!fs::exists(folder.GameDir() + "/Models/trasa1/start.ini"))
     GTEST_SKIP() << "Models/trasa1 is not in the runtime folder";
   // "1" held as the quick race starts: track 1. The end dialog's row 1 (at
-  // 0.65 W, 0.75 H + 0.05 W) leads back to the menu.
+  // 0.65 W, 0.75 H + 0.05 W) leads back to the menu, whose Quit ends the run.
   std::string script = "15 key 2 down\n20 click " + Button(1) + "\n30 key 2 up\n";
-  for (int f = 400; f < 2400; f += 40) script += std::to_string(f) + " click 860 604\n";
+  for (int f = 400; f < 2400; f += 40)
+    script += std::to_string(f) + " click 860 604\n" + std::to_string(f + 20) + " click " + Button(4) + "\n";
   MenuRun run = RunMenu(folder, script, 2500, {{"HALVEX_AUTOPILOT", "1"}});
   ASSERT_EQ(run.Result.ExitCode, 0) << run.Result.Stderr;
   const std::vector<int> path = StatePath(run.Dump);
-  ASSERT_GE(path.size(), 5u);
-  EXPECT_EQ(std::vector<int>(path.begin(), path.begin() + 5), (std::vector<int>{1, 10, 11, 0, 1}));
+  EXPECT_EQ(path, (std::vector<int>{1, 10, 11, 0, 1, 255}));
   bool finished = false, quick = false;
   for (const auto& l : run.Dump) {
     if (l.contains("Finished") && l["Finished"][0].get<bool>()) finished = true;
