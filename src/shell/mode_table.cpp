@@ -3,6 +3,7 @@
 #include "common/game_state.h"
 #include "modes/dev_drive_loop.h"
 #include "modes/intro_loop.h"
+#include "modes/lobby_loop.h"
 #include "modes/menu_loop.h"
 #include "modes/placeholder_mode.h"
 #include "modes/race_loop.h"
@@ -20,6 +21,8 @@ std::unique_ptr<ModeHandle> ConstructMode(std::uint8_t code) {
       return MakeMode<TTestDrive>();
     case StateCode::Race:
       return MakeMode<TRace>();
+    case StateCode::Lobby:
+      return MakeMode<TLobby>();
     default:
       // The modes still to come: a screen that leads on to where they would.
       return MakeMode<TPlaceholderMode>(code);
