@@ -2,7 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "career/profiles.h"
 #include "career/save_game.h"
@@ -38,6 +41,19 @@ void WriteRaceProfile(const GameFolder& folder, const std::string& profile) {
   const std::string path = ProfileSaveFile(folder, profile);
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::unique_ptr<TSaveGame> ReadProfileSave(const GameFolder& folder, const std::string& profile) {
+  const std::string path = ProfileSaveFile(folder, profile);
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (bytes.size() != save_layout::kFileSize) {
+    ADD_FAILURE() << path << ": " << bytes.size() << " bytes, not a save file";
+    return nullptr;
+  }
+  auto save = std::make_unique<TSaveGame>();
+  DeserializeSaveGame(bytes.data(), bytes.size(), *save);
+  return save;
 }
 
 }  // namespace scenario

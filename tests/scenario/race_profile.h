@@ -3,13 +3,19 @@
 // slot 1 (a Bellamar with the big V8) and the opponent's in slot 255 (a
 // four-cylinder Tacana), written as save.dat into a game folder's user
 // folder.
+#include <memory>
 #include <string>
 
 #include "scenario/game_process.h"
+
+struct TSaveGame;
 
 namespace scenario {
 
 std::string ProfileSaveFile(const GameFolder& folder, const std::string& profile);
 void WriteRaceProfile(const GameFolder& folder, const std::string& profile);
+// The profile's save.dat as the game wrote it; a test failure and null when
+// it is missing or not a whole save file.
+std::unique_ptr<TSaveGame> ReadProfileSave(const GameFolder& folder, const std::string& profile);
 
 }  // namespace scenario
