@@ -113,6 +113,12 @@ void TLobby::DrawStatusLine() {
   DrawTextRight(text, kHalfWhite, 5, 0.98f * W(), 0.97f * H(), true);
 }
 
+void TLobby::DrawCornerButtons() {
+  TLobbyState& s = LobbyState;
+  if (ImageButton("but6", 0.03f * W(), 0.05f * H(), 0.04f * W())) s.HoveredButton = LobbyButton::Back;
+  if (ImageButton("but15", 0.072f * W(), 0.05f * H(), 0.04f * W())) s.HoveredButton = LobbyButton::Ranking;
+}
+
 void TLobby::DrawOverlay(double dtS) {
   if (!TV.Screen2D) return;
   TLobbyState& s = LobbyState;
@@ -124,8 +130,7 @@ void TLobby::DrawOverlay(double dtS) {
     s.HoveredButton = LobbyButton::None;
     if (s.OpponentArrived) DrawOpponentPanel(dtS);
   }
-  if (ImageButton("but6", 0.03f * W(), 0.05f * H(), 0.04f * W())) s.HoveredButton = LobbyButton::Back;
-  if (ImageButton("but15", 0.072f * W(), 0.05f * H(), 0.04f * W())) s.HoveredButton = LobbyButton::Ranking;
+  DrawCornerButtons();
   screen.EndBatch();
 
   if (DebugState.DebugOverlay) {

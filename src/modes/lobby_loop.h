@@ -58,6 +58,7 @@ class TLobby {
   void DrawOpponentPanel(double dtS);
   void DrawAnswer(double dtS);
   void DrawStatusLine();
+  void DrawCornerButtons();  // back (100) and ranking (101)
   // lobby_ranking.cpp
   void DrawLobbyRanking();
 

@@ -63,5 +63,7 @@ void TLobby::DrawLobbyRanking() {
                  y + 0.035f * h, false);
     if (beaten) DrawImage("ok", kGreen, true, x0 + MeasureTextWidth(label + "  ", 2), y, 0.02f * w, 0.02f * w);
   }
+  // Over the darkened backdrop again: Back closes the ranking.
+  DrawCornerButtons();
   screen.EndBatch();
 }
