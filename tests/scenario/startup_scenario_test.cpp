@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "scenario/game_process.h"
+#include "scenario/race_profile.h"
 
 namespace {
 
@@ -29,15 +30,22 @@ TEST(Startup, CommandLineAndStartStateChooseTheFirstMode) {
     std::vector<std::string> Args;
     std::string StartState;
     int Want;  // GameState after the first frame: the constructed mode's frame code
+    bool Career = false;  // the mode parks the profile's car on a race track
   } cases[] = {
       {{}, "", 101},          {{"nointro"}, "", 1},         {{"garage"}, "", 21},
       {{"dealer"}, "", 31},   {{"NoIntro"}, "", 101},        {{"race", "nointro"}, "", 101},
-      {{}, "50", 51},         {{"nointro"}, "70", 71},
+      {{}, "50", 51, true},   {{"nointro"}, "70", 71},
   };
+  const bool haveTrack = std::filesystem::exists(folder.GameDir() + "/Models/trasa1/start.ini");
   for (const Case& c : cases) {
+    if (c.Career && !haveTrack) continue;
     const std::string dump = folder.Path("dump.jsonl");
     std::map<std::string, std::string> extra = {{"HALVEX_EXIT_AFTER_FRAMES", "1"}, {"HALVEX_STATE_DUMP", dump}};
     if (!c.StartState.empty()) extra["HALVEX_START_STATE"] = c.StartState;
+    if (c.Career) {
+      scenario::WriteRaceProfile(folder, "racer");
+      extra["HALVEX_PROFILE"] = "racer";
+    }
     scenario::RunResult r = scenario::RunGame(folder, c.Args, folder.Environment(extra));
     const std::string what = (c.Args.empty() ? std::string("(none)") : c.Args[0]) + " / " + c.StartState;
     ASSERT_EQ(r.ExitCode, 0) << what << "\n" << r.Stderr;
