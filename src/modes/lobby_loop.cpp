@@ -171,6 +171,10 @@ std::vector<StateDumpField> TLobby::DumpFields() {
   f.emplace_back("Paused", [&s] { return json(s.Paused); });
   f.emplace_back("Money", [] { return json(Profile.Money); });
   f.emplace_back("Day", [] { return json(Profile.Day); });
+  f.emplace_back("PlayerPosition", [this] {
+    const Vector3& p = player_->Position;
+    return json::array({p.x, p.y, p.z});
+  });
   f.emplace_back("OpponentPosition", [this] {
     if (!opponent_) return json(nullptr);
     const Vector3& p = opponent_->Position;

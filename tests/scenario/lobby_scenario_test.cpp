@@ -102,6 +102,13 @@ TEST(LobbyScenario, ARefusalThenAnAcceptedChallengeRaceAndBackEachLeaveEndingADa
   EXPECT_LE(first, 4);
   EXPECT_EQ((*arrived)["PlayerRank"], 1);
 
+  // The player's car stays where it was parked while the racers come and go.
+  const json& parked = dump.Lines[1]["PlayerPosition"];
+  for (const json& l : dump.Lines) {
+    if (!InLobby(l) || l["frame"] == 0) continue;
+    for (int axis : {0, 2}) ASSERT_NEAR(l["PlayerPosition"][axis].get<double>(), parked[axis].get<double>(), 0.05) << l["frame"];
+  }
+
   // Nothing at stake: refused, gone 2 s later, the next one 10 s after that.
   const json* refused = dump.Find([](const json& l) { return InLobby(l) && l["ChallengeMade"] && !l["Accepted"]; });
   ASSERT_NE(refused, nullptr) << "no refusal";
