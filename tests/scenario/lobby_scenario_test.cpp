@@ -77,16 +77,9 @@ TEST(LobbyScenario, ARefusalThenAnAcceptedChallengeRaceAndBackEachLeaveEndingADa
   scenario::WriteRaceProfile(folder, kProfile);
   folder.WriteFile("script.txt", Script());
   const std::string dumpPath = folder.Path("dump.jsonl");
-  const auto env = folder.Environment({{"HALVEX_START_STATE", "50"},
-                                       {"HALVEX_PROFILE", kProfile},
-                                       {"HALVEX_AUTOPILOT", "1"},
-                                       {"HALVEX_FIXED_FRAME_MS", "50"},
-                                       {"HALVEX_WIDTH", "1280"},
-                                       {"HALVEX_HEIGHT", "720"},
-                                       {"HALVEX_SEED", "5"},
-                                       {"HALVEX_INPUT_SCRIPT", folder.Path("script.txt")},
-                                       {"HALVEX_STATE_DUMP", dumpPath},
-                                       {"HALVEX_EXIT_AFTER_FRAMES", std::to_string(kFrames)}});
+  std::map<std::string, std::string> settings = scenario::CareerRunSettings(kProfile, "50", dumpPath, kFrames);
+  settings["HALVEX_INPUT_SCRIPT"] = folder.Path("script.txt");
+  const auto env = folder.Environment(settings);
   const scenario::RunResult run = scenario::RunGame(folder, {}, env, 240000);
   ASSERT_EQ(run.ExitCode, 0) << run.Stderr;
   Dump dump{scenario::ReadDump(dumpPath)};

@@ -43,6 +43,19 @@ void WriteRaceProfile(const GameFolder& folder, const std::string& profile) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+std::map<std::string, std::string> CareerRunSettings(const std::string& profile, const std::string& startState,
+                                                     const std::string& dumpPath, int frames) {
+  return {{"HALVEX_START_STATE", startState},
+          {"HALVEX_PROFILE", profile},
+          {"HALVEX_AUTOPILOT", "1"},
+          {"HALVEX_FIXED_FRAME_MS", "50"},
+          {"HALVEX_WIDTH", "1280"},
+          {"HALVEX_HEIGHT", "720"},
+          {"HALVEX_SEED", "5"},
+          {"HALVEX_STATE_DUMP", dumpPath},
+          {"HALVEX_EXIT_AFTER_FRAMES", std::to_string(frames)}};
+}
+
 std::unique_ptr<TSaveGame> ReadProfileSave(const GameFolder& folder, const std::string& profile) {
   const std::string path = ProfileSaveFile(folder, profile);
   std::ifstream in(path, std::ios::binary);

@@ -3,6 +3,7 @@
 // slot 1 (a Bellamar with the big V8) and the opponent's in slot 255 (a
 // four-cylinder Tacana), written as save.dat into a game folder's user
 // folder.
+#include <map>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,11 @@ namespace scenario {
 
 std::string ProfileSaveFile(const GameFolder& folder, const std::string& profile);
 void WriteRaceProfile(const GameFolder& folder, const std::string& profile);
+// The settings of an unattended career run: the profile loaded, the
+// autopilot at the wheel, 50 ms frames at 1280 x 720, seed 5, the state
+// dump to `dumpPath`, and the frame limit.
+std::map<std::string, std::string> CareerRunSettings(const std::string& profile, const std::string& startState,
+                                                     const std::string& dumpPath, int frames);
 // The profile's save.dat as the game wrote it; a test failure and null when
 // it is missing or not a whole save file.
 std::unique_ptr<TSaveGame> ReadProfileSave(const GameFolder& folder, const std::string& profile);

@@ -59,15 +59,7 @@ struct ModeRun {
 
 ModeRun RunMode(const GameFolder& folder, const std::string& state, int frames, bool script) {
   const std::string dump = folder.Path("dump.jsonl");
-  std::map<std::string, std::string> env = {{"HALVEX_START_STATE", state},
-                                            {"HALVEX_PROFILE", kProfile},
-                                            {"HALVEX_AUTOPILOT", "1"},
-                                            {"HALVEX_FIXED_FRAME_MS", "50"},
-                                            {"HALVEX_WIDTH", "1280"},
-                                            {"HALVEX_HEIGHT", "720"},
-                                            {"HALVEX_SEED", "5"},
-                                            {"HALVEX_STATE_DUMP", dump},
-                                            {"HALVEX_EXIT_AFTER_FRAMES", std::to_string(frames)}};
+  std::map<std::string, std::string> env = scenario::CareerRunSettings(kProfile, state, dump, frames);
   if (script) env["HALVEX_INPUT_SCRIPT"] = folder.Path("script.txt");
   ModeRun r;
   r.Result = scenario::RunGame(folder, {}, folder.Environment(env), 240000);
