@@ -165,7 +165,9 @@ TEST(Startup, AMissingCarBodyIsNamedAndFailsAnUnattendedRun) {
     extra["HALVEX_HEADLESS"] = "0";
     extra["LIBGL_ALWAYS_SOFTWARE"] = "1";
   }
-  scenario::RunResult r = scenario::RunGame(folder, {"nointro"}, folder.Environment(extra), 60000);
+  // A box that waits blocks for ever; the time allowed is only what a busy
+  // machine needs to reach the car (the window, the track and its passes).
+  scenario::RunResult r = scenario::RunGame(folder, {"nointro"}, folder.Environment(extra), 180000);
   ASSERT_FALSE(r.TimedOut) << "the message box waited for a click";
   EXPECT_EQ(r.ExitCode, 1) << r.Stderr;
   const std::string line = "Error: The car body file data\\body\\nosuchbody does not exist.";
