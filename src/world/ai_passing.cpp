@@ -38,10 +38,14 @@ TPassing DecidePassing(const TRivalView& r, bool passing, bool mayLeavePath) {
       return out;
     }
   }
-  // Staying on the path: not into the back of the car ahead.
+  // Staying on the path: not into the back of the car ahead, and not into a
+  // bend abreast of one that is a little ahead (both would want the one
+  // line): the one behind drops back.
   const bool closing = r.SpeedKmh > r.RivalSpeedKmh;
-  out.LiftThrottle = ahead && inLane && closing && r.AheadM < kFollowBase + kFollowSeconds * mps;
-  out.Brake = out.LiftThrottle && r.AheadM < kBrakeBase + kBrakeSeconds * mps &&
-              r.SpeedKmh > r.RivalSpeedKmh + kBrakeFaster;
+  const bool following = ahead && inLane && closing && r.AheadM < kFollowBase + kFollowSeconds * mps;
+  const bool abreast = ahead && r.AheadM < kAlongside && std::fabs(r.SideM) < kAlongsideSide;
+  out.LiftThrottle = following || (abreast && !mayLeavePath);
+  out.Brake = (following && r.AheadM < kBrakeBase + kBrakeSeconds * mps && r.SpeedKmh > r.RivalSpeedKmh + kBrakeFaster) ||
+              (abreast && !mayLeavePath && inLane);
   return out;
 }

@@ -1,6 +1,7 @@
 // The driver's rules for the other car of a race: pass on the left of the
 // path when that car is in the way, keep left while abreast of it, and
-// stay behind it without ramming where the path must be kept.
+// where the path must be kept stay behind it without ramming, dropping back
+// when abreast and a little behind.
 #include <gtest/gtest.h>
 
 #include "world/ai_passing.h"
@@ -27,7 +28,10 @@ TEST(AiPassing, ThePathIsLeftOnlyToGetPastAndRammingIsAvoidedWhereItMustBeKept) 
       {"car behind us", {-10, 0, 100, 120}, false, true, 0, false, false},
       {"in a corner, closing on it", {8, 0, 50, 40}, false, false, 0, true, false},
       {"in a corner, right on its bumper", {4, 0, 50, 40}, false, false, 0, true, true},
-      {"in a corner, it is faster", {4, 0, 40, 50}, false, false, 0, false, false},
+      {"in a corner, it is faster and pulling away", {9, 0, 40, 50}, false, false, 0, false, false},
+      {"in a corner, abreast and a little behind it", {2, 2, 45, 45}, false, false, 0, true, true},
+      {"in a corner, abreast in the next lane", {2, 3, 45, 45}, false, false, 0, true, false},
+      {"in a corner, abreast and a little ahead of it", {-2, 2, 45, 45}, false, false, 0, false, false},
       {"car ahead on our left, closing", {5, -1.5, 60, 40}, false, true, 0, true, true},
   };
   for (const auto& c : cases) {
