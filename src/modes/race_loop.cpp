@@ -93,6 +93,9 @@ TRace::TRace() {
     if (RaceState.AIActive) driver_->DriveStep(car, stepMs);
   };
   cars_[0].Controller = RaceAutopilot(autopilot_, *track_, *player_);
+  // Each driver passes the other car rather than running into it.
+  driver_->Rival = player_.get();
+  if (autopilot_) autopilot_->Rival = opponent_.get();
 
   WakeCarsOnStart(*player_, opponent_.get());
   stepper_.Reset();

@@ -83,8 +83,8 @@ bool TfrmMain::FormCreate() {
     LoadUnitTexts();
     LoadStartupTexts();
     // 5.
-    Globals.SelectedTrack = 1;
-    Globals.SelectedRoute = 0;
+    Globals.SelectedTrack = Testing.RaceTrack.value_or(1);
+    Globals.SelectedRoute = Testing.RaceTrack ? Testing.RaceRoute : 0;
     Globals.QuickRace = false;
     Globals.Autopilot = Testing.Autopilot;
 

@@ -124,6 +124,12 @@ TestSettings ReadTestSettings(const EnvLookup& lookup) {
     t.Height = static_cast<int>(ParseInteger("HALVEX_HEIGHT", *v, 16, 16384));
   }
   if (auto v = get("HALVEX_AUTOPILOT")) t.Autopilot = ParseSwitch("HALVEX_AUTOPILOT", *v);
+  if (auto v = get("HALVEX_RACE_TRACK"); v && !v->empty()) {
+    const std::size_t comma = v->find(',');
+    t.RaceTrack = static_cast<int>(ParseInteger("HALVEX_RACE_TRACK", v->substr(0, comma), 1, 9));
+    if (comma != std::string::npos)
+      t.RaceRoute = static_cast<int>(ParseInteger("HALVEX_RACE_TRACK", v->substr(comma + 1), 0, 20));
+  }
   return t;
 }
 

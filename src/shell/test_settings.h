@@ -15,6 +15,8 @@
 //   HALVEX_WIDTH, HALVEX_HEIGHT  render size when headless or windowed
 //   HALVEX_AUTOPILOT=1           the AI driver drives the player's car along
 //                                the route's AI path (Globals.Autopilot)
+//   HALVEX_RACE_TRACK=<t>[,<r>]  the track and route a race starts on when no
+//                                lobby chose them (Globals.SelectedTrack/Route)
 //
 // Frames are counted from 0: frame n is the n-th call of the idle handler
 // that ran (with the window focused), a mode's construction included.
@@ -45,6 +47,8 @@ struct TestSettings {
   // The state dump goes on after what is in the file already (see
   // ForRestartedRun).
   bool AppendStateDump = false;
+  std::optional<int> RaceTrack;  // 1..9
+  int RaceRoute = 0;             // 0..20
 };
 
 using EnvLookup = std::function<const char*(const char* name)>;

@@ -32,6 +32,8 @@ constexpr double kMustReachReach = 2;     // m: a must-reach point is released t
 constexpr double kShiftUpBelowMax = 400;  // rpm under MaxRpm for a manual up-shift
 constexpr double kShiftDownShare = 0.45;  // of MaxRpm for a down-shift
 constexpr double kNoPointNearer = 9999;
+constexpr double kPassShiftPerMs = 0.003;  // m across the path per millisecond (3 m/s)
+constexpr double kPassRoomKmh = 25;        // a cap this far above the speed leaves room to pass
 
 double Degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
 
@@ -126,6 +128,40 @@ void TAIUnit::StartFromCar(const TCarUnit& car) {
   TargetPoint = std::clamp(NearestPoint(car) + 1, 0, LastPoint);
 }
 
+void TAIUnit::AimPoint(int point, double& x, double& z) const {
+  const PathPoint& p = Points[std::size_t(point)];
+  x = p.x;
+  z = p.z;
+  if (PassOffset == 0 || LastPoint < 1) return;
+  const PathPoint& a = Points[std::size_t(point > 0 ? point - 1 : 0)];
+  const PathPoint& b = Points[std::size_t(point > 0 ? point : 1)];
+  const double dx = b.x - a.x, dz = b.z - a.z, length = std::hypot(dx, dz);
+  if (length < 1e-6) return;
+  // Right of a heading along (dx, dz) is (dz, -dx).
+  x += dz / length * PassOffset;
+  z += -dx / length * PassOffset;
+}
+
+void TAIUnit::DecideAboutRival(const TCarUnit& car, double stepMs) {
+  Passing = {};
+  if (Rival) {
+    const double heading = CarHeadingDeg(car) * std::numbers::pi / 180;
+    const double dx = Rival->Position.x - car.Position.x, dz = Rival->Position.z - car.Position.z;
+    TRivalView view;
+    view.AheadM = dx * std::sin(heading) + dz * std::cos(heading);
+    view.SideM = dx * std::cos(heading) - dz * std::sin(heading);
+    view.SpeedKmh = car.Speed;
+    view.RivalSpeedKmh = Rival->Speed;
+    // Out of the path only with room to speed up: not while braking for or
+    // driving through a bend, where the path may run close to the kerb.
+    const double cap = Points[std::size_t(std::clamp(TargetPoint, 0, LastPoint))].maxspeed;
+    const bool freeRoad = cap == 0 || cap > car.Speed + kPassRoomKmh;
+    const bool mayLeavePath = MustReachPoint == -1 && EndPoint == -1 && !Stopped && !Reversing && freeRoad;
+    Passing = DecidePassing(view, PassOffset < -kPassOffsetM / 2, mayLeavePath);
+  }
+  ApproachValue(PassOffset, false, Passing.OffsetM, kPassShiftPerMs, kPassShiftPerMs, stepMs);
+}
+
 void TAIUnit::DriveStep(TCarUnit& car, double stepMs) {
   TCarControls& keys = car.Controls;
   car.KeepSteer = true;
@@ -133,11 +169,15 @@ void TAIUnit::DriveStep(TCarUnit& car, double stepMs) {
   keys.SteerLeftKey = keys.SteerRightKey = false;
   keys.GearUpRequest = keys.GearDownRequest = false;
 
+  DecideAboutRival(car, stepMs);
+
   // Where the target lies, seen from the car.
   TargetPoint = std::clamp(TargetPoint, 0, LastPoint);
   const PathPoint target = Points[std::size_t(TargetPoint)];
   dist_to_target = DistanceTo(car, TargetPoint);
-  point_ang_to_target = Degrees(std::atan2(target.x - car.Position.x, target.z - car.Position.z));
+  double aimX = 0, aimZ = 0;
+  AimPoint(TargetPoint, aimX, aimZ);
+  point_ang_to_target = Degrees(std::atan2(aimX - car.Position.x, aimZ - car.Position.z));
   car_ang_to_target = WrapAngle180(point_ang_to_target - CarHeadingDeg(car));
   ang_diff = car_ang_to_target - car.Steer;
 
@@ -157,6 +197,9 @@ void TAIUnit::DriveStep(TCarUnit& car, double stepMs) {
     keys.BrakeKey = car.Speed > CornerSpeed + kBrakeMargin;
   else if (!Stopped)
     keys.ThrottleKey = true;
+  // Not into the back of the other car.
+  if (Passing.LiftThrottle) keys.ThrottleKey = false;
+  if (Passing.Brake) keys.BrakeKey = true;
 
   // The look-ahead reaches farther the faster the car goes; one point a step.
   if (car.Speed * kLookAheadPerKmh + kLookAheadBase > dist_to_target) ++TargetPoint;

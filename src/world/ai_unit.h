@@ -19,8 +19,14 @@
 //
 // Angles: degrees about the vertical axis, positive to the right, as the
 // steering angle (Steer) and the chassis yaw are.
+//
+// With a Rival set (the other car of a race) the driver also passes that
+// car on the left of its path and backs off behind it where it has to keep
+// to the path (ai_passing.h); without one it drives as if alone.
 #include <array>
 #include <string>
+
+#include "world/ai_passing.h"
 
 class TCarUnit;
 
@@ -74,8 +80,16 @@ class TAIUnit {
   double car_ang_to_target = 0;    // degrees, -180..180: that direction off the car's heading
   double ang_diff = 0;             // car_ang_to_target minus the steering before this step
 
+  const TCarUnit* Rival = nullptr;  // the other car of the race, none when driving alone
+  double PassOffset = 0;            // m across the path the driver aims, to the right; < 0 passing on the left
+  TPassing Passing;                 // this step's decision about the rival
+
  private:
   double DistanceTo(const TCarUnit& car, int point) const;
+  void DecideAboutRival(const TCarUnit& car, double stepMs);
+  // Where the driver steers for a point: the point, moved PassOffset across
+  // the path's direction there.
+  void AimPoint(int point, double& x, double& z) const;
 };
 
 // The chassis' heading in degrees, -180..180: 0 along +z, 90 along +x.

@@ -26,13 +26,15 @@ void WorldTriangles(const gfx::Mesh& mesh, std::vector<physics::Vec3>& vertices,
 
 std::string SlotCollisionCachePath(const std::string& modelPath) { return os::GamePath(modelPath) + ".bvh"; }
 
-physics::BodyId CreateSlotCollisionBody(physics::World& world, const gfx::Mesh& mesh, bool optimise, const std::string& modelPath) {
+physics::BodyId CreateSlotCollisionBody(physics::World& world, const gfx::Mesh& mesh, bool optimise, const std::string& modelPath,
+                                        bool* cached) {
   std::vector<physics::Vec3> vertices;
   std::vector<std::uint32_t> indices;
   WorldTriangles(mesh, vertices, indices);
   const std::string cache = SlotCollisionCachePath(modelPath);
   bool fromCache = false;
   const physics::BodyId body = world.CreateStaticMeshBodyCached(vertices, indices, optimise, cache, &fromCache);
+  if (cached) *cached = fromCache;
   // A cache that is there but no longer fits (the model or its placement
   // changed since it was written) is worth rewriting.
   if (!fromCache && os::FileExists(cache))

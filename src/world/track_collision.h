@@ -20,9 +20,10 @@ std::string SlotCollisionCachePath(const std::string& modelPath);
 
 // A static body from the mesh's triangles as placed in the world, with the
 // physics material "Terrain". Uses SlotCollisionCachePath(modelPath) when it
-// fits; a missing, stale or damaged cache only costs the time to build.
+// fits (fromCache then true); a missing, stale or damaged cache only costs
+// the time to build.
 physics::BodyId CreateSlotCollisionBody(physics::World& world, const gfx::Mesh& mesh, bool optimise,
-                            const std::string& modelPath);
+                                        const std::string& modelPath, bool* fromCache = nullptr);
 
 // Writes the cache CreateSlotCollisionBody would read for this mesh, placed
 // as it is, so tools can ship it beside the model. Throws GameError when the

@@ -280,7 +280,7 @@ void TTrackUnit::CreateSlotMeshes() {
     }
     if (s.Collision && engine_.WriteCollisionCaches) WriteSlotCollisionCache(*s.Mesh, s.CollisionOptimize, modelPath);
     if (s.Collision && engine_.Physics) {
-      s.BodyId = CreateSlotCollisionBody(*engine_.Physics, *s.Mesh, s.CollisionOptimize, modelPath);
+      s.BodyId = CreateSlotCollisionBody(*engine_.Physics, *s.Mesh, s.CollisionOptimize, modelPath, &s.CollisionFromCache);
       if (Settings.debug) engine_.Physics->SetBodyDebugColour(s.BodyId, {1, 0, 0});
     }
     if (s.Doubles) s.Mesh->SetDoubleSided(true);

@@ -57,6 +57,7 @@ struct TTrackSlot {
   bool Collision = false, CollisionOptimize = false, Alpha = false, Compact = false;
   bool Loaded = false;  // its section exists
   bool Visible = false, Doubles = false;
+  bool CollisionFromCache = false;  // its body's tree was read from the cache beside the model
 };
 
 // One loose object of obj.ini (section "0" .. "100").

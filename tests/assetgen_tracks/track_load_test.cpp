@@ -1,7 +1,8 @@
 // The generated race tracks loaded by the game itself (LoadMap with every
 // route, on a headless engine with a physics world): the route's files are
 // complete, the cars' places and every AI point stand on the road's
-// collision surface.
+// collision surface; every collision tree comes from the cache the build
+// wrote.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,7 +40,13 @@ TEST(ShippedTracks, LoadWithEveryRouteAndTheCarsStandOnTheRoad) {
       EXPECT_FALSE(track->AmbientSound.empty());
       EXPECT_NE(track->FlareMesh, nullptr);
       int loadedSlots = 0, objects = 0;
-      for (const auto& s : track->Slots) loadedSlots += s.Loaded;
+      for (const auto& s : track->Slots) {
+        loadedSlots += s.Loaded;
+        // The build wrote every collision slot's tree beside its model.
+        if (s.Collision) {
+          EXPECT_TRUE(s.CollisionFromCache) << s.Model << " built its tree on loading";
+        }
+      }
       for (const auto& o : track->Objects) objects += o.Loaded && o.BodyId.Valid();
       EXPECT_GE(loadedSlots, 12);
       EXPECT_GT(objects, 3);

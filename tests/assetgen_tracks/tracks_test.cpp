@@ -174,6 +174,21 @@ TEST(GeneratedTracks, RoutesAreCompleteAndFollowTheCheckpoints) {
   }
 }
 
+TEST(GeneratedTracks, JunctionCornersAreTakenOnAWideLine) {
+  // In the lane a square junction corner leaves a 10-18 m radius, 25-35
+  // km/h, where cars bunch up and run wide; the racing line round the
+  // corner keeps every cap of every route at 40 km/h or more.
+  for (int t = 1; t <= kTracks; ++t) {
+    SCOPED_TRACE("trasa" + std::to_string(t));
+    for (const auto& r : ReadRoutes(t)) {
+      double lowest = 1e9;
+      for (const auto& p : r.ai)
+        if (p.maxspeed > 0) lowest = std::min(lowest, p.maxspeed);
+      EXPECT_GE(lowest, 40.0) << "route " << r.section;
+    }
+  }
+}
+
 TEST(GeneratedTracks, AiPathsStayOnTheRoadAndInsideTheBarriers) {
   for (int t = 1; t <= kTracks; ++t) {
     SCOPED_TRACE("trasa" + std::to_string(t));

@@ -1,11 +1,13 @@
 // The race and the test drive in the real executable, driven by the
 // autopilot from the start lights to the end dialog, headless. They need
-// the shipped race track trasa1 in the runtime folder and skip without it.
+// the shipped race tracks trasa1 and trasa2 in the runtime folder and skip
+// without them.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "career/save_game.h"
 #include "scenario/game_process.h"
@@ -23,7 +25,10 @@ constexpr const char* kProfile = "racer";
 constexpr int kRowX = 860;
 int RowY(int row) { return 540 + row * 64; }
 
-bool HasTrack(const GameFolder& folder) { return fs::exists(folder.GameDir() + "/Models/trasa1/start.ini"); }
+bool HasTrack(const GameFolder& folder) {
+  return fs::exists(folder.GameDir() + "/Models/trasa1/start.ini") &&
+         fs::exists(folder.GameDir() + "/Models/trasa2/start.ini");
+}
 
 std::string SavePath(const GameFolder& folder) { return scenario::ProfileSaveFile(folder, kProfile); }
 void WriteProfile(const GameFolder& folder) { scenario::WriteRaceProfile(folder, kProfile); }
@@ -57,10 +62,12 @@ struct ModeRun {
   std::vector<nlohmann::json> Dump;
 };
 
-ModeRun RunMode(const GameFolder& folder, const std::string& state, int frames, bool script) {
+ModeRun RunMode(const GameFolder& folder, const std::string& state, int frames, bool script,
+                const std::map<std::string, std::string>& more = {}) {
   const std::string dump = folder.Path("dump.jsonl");
   std::map<std::string, std::string> env = scenario::CareerRunSettings(kProfile, state, dump, frames);
   if (script) env["HALVEX_INPUT_SCRIPT"] = folder.Path("script.txt");
+  for (const auto& [name, value] : more) env[name] = value;
   ModeRun r;
   r.Result = scenario::RunGame(folder, {}, folder.Environment(env), 240000);
   r.Dump = scenario::ReadDump(dump);
@@ -82,7 +89,7 @@ bool Reached(const std::vector<nlohmann::json>& dump, int state) {
 
 #define SKIP_WITHOUT_TRACK(folder)                                                                  \
   if (!HasTrack(folder))                                                                            \
-  GTEST_SKIP() << "Models/trasa1 is not in the runtime folder (the shipped race tracks are not built " \
+  GTEST_SKIP() << "Models/trasa1 or trasa2 is not in the runtime folder (the shipped race tracks are not built " \
                   "in this tree)"
 
 TEST(TestDriveScenario, AWholeRunTakesTheSplitsInOrderStoresTheBestTimeAndShowsItAsAGhostNextTime) {
@@ -130,12 +137,16 @@ TEST(TestDriveScenario, AWholeRunTakesTheSplitsInOrderStoresTheBestTimeAndShowsI
   EXPECT_FALSE((*LastOf(third.Dump, 41))["GhostShown"].get<bool>());
 }
 
-TEST(RaceScenario, AWholeRacePaysTheWinnerAndSavesTheProfile) {
-  GameFolder folder("race");
+// A whole career race on one track's route, from the intro to the end
+// dialog's way to the garage: the autopilot's stronger car wins, is paid
+// and the profile is saved with the opponent beaten and the time stored.
+void RaceAndCheckTheSave(int track, int route) {
+  GameFolder folder("race" + std::to_string(track));
   SKIP_WITHOUT_TRACK(folder);
   WriteProfile(folder);
   WriteClicks(folder, 1, 400, 2400);  // career race end, row 1: the garage
-  ModeRun run = RunMode(folder, "10", 2500, true);
+  ModeRun run = RunMode(folder, "10", 2500, true,
+                        {{"HALVEX_RACE_TRACK", std::to_string(track) + "," + std::to_string(route)}});
   ASSERT_EQ(run.Result.ExitCode, 0) << run.Result.Stderr;
   const nlohmann::json* end = LastOf(run.Dump, 11);
   ASSERT_NE(end, nullptr);
@@ -156,12 +167,20 @@ TEST(RaceScenario, AWholeRacePaysTheWinnerAndSavesTheProfile) {
   ASSERT_EQ(save.size(), save_layout::kFileSize);
   ASSERT_TRUE(won) << "the stronger car with the autopilot should win";
   EXPECT_EQ(I32(save, save_layout::kMoney), 14000 + 2 * 100);
-  EXPECT_EQ(I32(save, save_layout::kRespect), 10);
+  EXPECT_EQ(I32(save, save_layout::kRespect), track * 10);
   int beaten = 0;
-  for (int i = 0; i < save_layout::kOpponentsPerTrack; ++i) beaten += save[save_layout::kBeatenOpponents + std::size_t(i)];
-  EXPECT_EQ(beaten, 1) << "the opponent of track 1 is marked beaten";
-  EXPECT_GE(I32(save, save_layout::kTrackPlace + 4), 1);
-  EXPECT_EQ(TimeMsAt(save, save_layout::kBestTimes + (1 * 11 + 0) * 16), (*end)["RaceClock"].get<long long>());
+  const std::size_t beatenOfTrack = save_layout::kBeatenOpponents + std::size_t(track - 1) * save_layout::kOpponentsPerTrack;
+  for (int i = 0; i < save_layout::kOpponentsPerTrack; ++i) beaten += save[beatenOfTrack + std::size_t(i)];
+  EXPECT_EQ(beaten, 1) << "the opponent of track " << track << " is marked beaten";
+  EXPECT_GE(I32(save, save_layout::kTrackPlace + 4 * std::size_t(track)), 1);
+  EXPECT_EQ(TimeMsAt(save, save_layout::kBestTimes + std::size_t(track * 11 + route) * 16),
+            (*end)["RaceClock"].get<long long>());
 }
+
+TEST(RaceScenario, AWholeRacePaysTheWinnerAndSavesTheProfile) { RaceAndCheckTheSave(1, 0); }
+
+// The harbour's quayside: another track, another opponent list and the
+// save's records of track 2.
+TEST(RaceScenario, AWholeRaceOnASecondTrackPaysAndSavesThatTracksRecords) { RaceAndCheckTheSave(2, 0); }
 
 }  // namespace

@@ -44,7 +44,8 @@ TEST(TestSettings, EveryVariableIsRead) {
                          {"HALVEX_PROFILE", "kivro"},
                          {"HALVEX_WIDTH", "1280"},
                          {"HALVEX_HEIGHT", "720"},
-                         {"HALVEX_AUTOPILOT", "1"}});
+                         {"HALVEX_AUTOPILOT", "1"},
+                         {"HALVEX_RACE_TRACK", "3,2"}});
   EXPECT_TRUE(t.Headless);
   EXPECT_DOUBLE_EQ(t.FixedFrameMs, 16.5);
   EXPECT_EQ(t.ExitAfterFrames, 120);
@@ -61,6 +62,10 @@ TEST(TestSettings, EveryVariableIsRead) {
   EXPECT_EQ(t.Width, 1280);
   EXPECT_EQ(t.Height, 720);
   EXPECT_TRUE(t.Autopilot);
+  EXPECT_EQ(t.RaceTrack, 3);
+  EXPECT_EQ(t.RaceRoute, 2);
+  // Without a route, the track's first.
+  EXPECT_EQ(Read({{"HALVEX_RACE_TRACK", "4"}}).RaceRoute, 0);
 }
 
 TEST(TestSettings, ValuesThatReadAsOff) {
@@ -91,7 +96,9 @@ TEST(TestSettings, MalformedValuesAreRefusedWithTheirName) {
       {"HALVEX_FIXED_FRAME_MS", "inf"},    {"HALVEX_FIXED_FRAME_MS", "1e300"},
       {"HALVEX_INPUT_SCRIPT", "/tmp"},     {"HALVEX_INPUT_SCRIPT", "/dev/zero"},
       {"HALVEX_STATE_DUMP", "/dev/full"},  {"HALVEX_STATE_DUMP", "/"},
-      {"HALVEX_AUTOPILOT", "on"},
+      {"HALVEX_AUTOPILOT", "on"},          {"HALVEX_RACE_TRACK", "0"},
+      {"HALVEX_RACE_TRACK", "trasa2"},     {"HALVEX_RACE_TRACK", "2,21"},
+      {"HALVEX_RACE_TRACK", "2,"},
   };
   for (const Case& c : cases) {
     try {

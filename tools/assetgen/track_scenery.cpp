@@ -309,6 +309,11 @@ struct Builder {
   }
 
   void Prop(const PlacedDesc& p) {
+    // Props are solid: one on the carriageway is a wall a car drives into.
+    if (roads.OnCarriageway(p.p, 0))
+      throw std::runtime_error(d.file + ":" + std::to_string(p.line) + ": the " + p.kind + " at " +
+                               std::to_string(int(std::lround(p.p.x))) + " " + std::to_string(int(std::lround(p.p.y))) +
+                               " stands on the carriageway");
     float y = roads.GroundHeight(p.p);
     if (roads.Clearance(p.p) < 0) y += 0.15f;  // on a pavement
     glm::vec3 foot(p.p.x, y, p.p.y);

@@ -113,10 +113,11 @@ int main(int argc, char** argv) {
     race.Run(every);
     const double wallS = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    std::printf("\n  time    place of car 1   checkpoints   km/h\n");
+    std::printf("\n  time    place of car 1   checkpoints   km/h          where (x z)\n");
     for (const racesim::TPlaceSample& s : race.Places())
-      std::printf("%8.1f s      %d            %3d %3d    %5.0f %5.0f\n", s.TimeS, s.PlaceOfFirst, s.NearestCheck[0],
-                  s.NearestCheck[1], s.SpeedKmh[0], s.SpeedKmh[1]);
+      std::printf("%8.1f s      %d            %3d %3d    %5.0f %5.0f    %7.1f %7.1f  %7.1f %7.1f\n", s.TimeS,
+                  s.PlaceOfFirst, s.NearestCheck[0], s.NearestCheck[1], s.SpeedKmh[0], s.SpeedKmh[1], s.Position[0][0],
+                  s.Position[0][1], s.Position[1][0], s.Position[1][1]);
     std::printf("\n");
     for (int i = 0; i < race.CarCount(); ++i) {
       const racesim::TRaceSimCar& r = race.Result(i);

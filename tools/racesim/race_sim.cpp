@@ -97,6 +97,11 @@ TRaceSim::TRaceSim(const TRaceSimOptions& options) {
     cars_.push_back(std::move(car));
     drivers_.push_back(std::move(driver));
   }
+  // Each driver knows the other car, to pass it rather than run into it.
+  if (count == 2) {
+    drivers_[0]->Rival = cars_[1].get();
+    drivers_[1]->Rival = cars_[0].get();
+  }
   pathLengthM_ = PathLength(*drivers_[0], *cars_[0]);
   timeLimitS_ = options.TimeLimitS > 0 ? options.TimeLimitS : RouteTimeLimitS(pathLengthM_);
 }
@@ -152,6 +157,7 @@ void TRaceSim::Sample() {
   for (int i = 0; i < CarCount(); ++i) {
     s.NearestCheck[std::size_t(i)] = cars_[std::size_t(i)]->nearest_check;
     s.SpeedKmh[std::size_t(i)] = cars_[std::size_t(i)]->Speed;
+    s.Position[std::size_t(i)] = {cars_[std::size_t(i)]->Position.x, cars_[std::size_t(i)]->Position.z};
   }
   places_.push_back(s);
 }

@@ -62,6 +62,7 @@ struct TPlaceSample {
   int PlaceOfFirst = 1;  // the first car's place, 1 or 2
   std::array<int, 2> NearestCheck{};
   std::array<double, 2> SpeedKmh{};
+  std::array<std::array<double, 2>, 2> Position{};  // x, z of each car
 };
 
 // A generous limit for a route: half a minute to get going, then an
