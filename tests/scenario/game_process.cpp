@@ -42,6 +42,7 @@ GameFolder::GameFolder(const std::string& name) {
   std::error_code ec;
   fs::create_hard_link(exe, fs::path(GameDir()) / "halvexmontera", ec);
   if (ec) fs::copy_file(exe, fs::path(GameDir()) / "halvexmontera");
+  executable_ = GameDir() + "/halvexmontera";
   for (const char* dir : {"appdata", "state", "run"}) fs::create_directories(Path(dir));
   fs::permissions(Path("run"), fs::perms::owner_all, fs::perm_options::replace);
 }
@@ -73,7 +74,7 @@ std::map<std::string, std::string> GameFolder::Environment(
 
 pid_t StartGame(const GameFolder& folder, const std::vector<std::string>& args,
                 const std::map<std::string, std::string>& env, const std::string& stderrPath) {
-  const std::string exe = folder.GameDir() + "/halvexmontera";
+  const std::string exe = folder.Executable();
   std::vector<std::string> argStore = {exe};
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
