@@ -268,6 +268,8 @@ bool CycleSetting(SettingOption option, int& resolutionIndex) {
     case SettingOption::ReflRes: s.reflres = CycleDoubling(s.reflres, 256, 1024); break;
     case SettingOption::VSync: s.vsync = !s.vsync; break;
     case SettingOption::FrameCap: s.framecap = NextFrameCap(s.framecap); break;
+    case SettingOption::Rumble: s.rumble = !s.rumble; break;
+    case SettingOption::PadDeadZone: s.pad_deadzone = CycleWithin(s.pad_deadzone, 5, 0, 40); break;
   }
   return OptionNeedsRestart(option);
 }

@@ -98,6 +98,8 @@ enum class SettingOption {
   ReflRes,
   VSync,
   FrameCap,
+  Rumble,
+  PadDeadZone,
 };
 
 // Whether accepting a change of this option restarts the program.

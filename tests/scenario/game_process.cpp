@@ -155,7 +155,11 @@ std::string ReadText(const std::string& path) {
 
 std::vector<nlohmann::json> ReadDump(const std::string& path) {
   std::vector<nlohmann::json> lines;
-  std::istringstream in(ReadText(path));
+  // A game still running may be half way through its newest line: only
+  // whole lines count.
+  std::string text = ReadText(path);
+  text.erase(text.find_last_of('\n') == std::string::npos ? 0 : text.find_last_of('\n') + 1);
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
