@@ -11,6 +11,10 @@ struct TCarControls {
   // Gear changes: one-shot requests, cleared by UpdateControls once served.
   bool GearUpRequest = false, GearDownRequest = false;
   bool HandbrakeKey = false;
+  // A game controller's pedals (0..1) and steering (-1 full left .. 1 full
+  // right), past its dead zone; 0 without one. UpdateControls follows them
+  // where no key is pressed.
+  double ThrottleAmount = 0, BrakeAmount = 0, SteerAmount = 0;
   // The nine hydraulic switches, laid out like the car seen from above:
   // 0 front-left, 1 front, 2 front-right, 3 left, 4 all, 5 right, 6 rear-left,
   // 7 rear, 8 rear-right (Q W E / A S D / Z X C).

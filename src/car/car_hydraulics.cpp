@@ -5,6 +5,8 @@
 
 #include "car/car_physics.h"
 #include "car/car_unit.h"
+#include "common/key_bindings.h"
+#include "common/pad_rumble.h"
 #include "common/engine_objects.h"
 #include "common/random.h"
 #include "platform/input/input_engine.h"
@@ -17,8 +19,6 @@ namespace {
 constexpr std::uint8_t FL = 1, FR = 2, RL = 4, RR = 8;
 constexpr std::array<std::uint8_t, kHydroSwitchCount> kCorners{
     FL, FL | FR, FR, FL | RL, FL | FR | RL | RR, FR | RR, RL, RL | RR, RR};
-constexpr std::array<std::array<int, 2>, kHydroSwitchCount> kKeys{{
-    {16, 71}, {17, 72}, {18, 73}, {30, 75}, {31, 76}, {32, 77}, {44, 79}, {45, 80}, {46, 81}}};
 
 // The order presses and releases are looked at. It decides which of two
 // switches pressed in the same step gets a shared pump.
@@ -63,12 +63,13 @@ std::uint8_t HydroSwitchCorners(int hydroSwitch) {
 }
 
 std::array<int, 2> HydroSwitchKeys(int hydroSwitch) {
-  return hydroSwitch >= 0 && hydroSwitch < kHydroSwitchCount ? kKeys[hydroSwitch] : std::array<int, 2>{0, 0};
+  return hydroSwitch >= 0 && hydroSwitch < kHydroSwitchCount ? KeyBindings[HydroSwitchAction(hydroSwitch)].Keys
+                                                             : std::array<int, 2>{0, 0};
 }
 
 void ReadHydraulicKeys(TCarUnit& car) {
   for (int s = 0; s < kHydroSwitchCount; ++s)
-    car.Controls.HydroSwitches[s] = TV.Input && (TV.Input->IsKeyPressed(kKeys[s][0]) || TV.Input->IsKeyPressed(kKeys[s][1]));
+    car.Controls.HydroSwitches[s] = ActionHeld(HydroSwitchAction(s));
 }
 
 void ReleasePump(TCarUnit& car, int pump) {
@@ -109,6 +110,8 @@ void UpdateHydraulics(TCarUnit& car, double dt) {
         if (set & (1u << p)) ReleasePump(car, p + 1);
       SetTargets(car, s, false);
       Play("hydro_down" + std::to_string(RandomInt(1, 2)) + ".ogg");
+      // The corner drops onto its springs: the longer the cylinders, the harder.
+      RumblePads(std::max(CylinderLength(car, 0), CylinderLength(car, 2)) / 0.6, 180);
     }
   }
   car.PrevHydroSwitches = car.Controls.HydroSwitches;

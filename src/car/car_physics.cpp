@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "car/car_unit.h"
+#include "common/pad_rumble.h"
 #include "common/engine_objects.h"
 #include "common/settings.h"
 #include "platform/gfx/mesh.h"
@@ -284,6 +285,7 @@ void SyncCarMeshes(TCarUnit& car) {
 // ---- collisions --------------------------------------------------------------------------------
 
 bool CheckCollisions(TCarUnit& car, TCarUnit* other, const TCollisionScene& scene, bool withStreetObjects) {
+  const bool wasColliding = car.CollidedFlag;
   car.CollidedFlag = false;
   if (!TV.Physics || !TV.Physics->BodyExists(car.PhysicsBody)) return false;
   physics::World& world = *TV.Physics;
@@ -321,5 +323,8 @@ bool CheckCollisions(TCarUnit& car, TCarUnit* other, const TCollisionScene& scen
       }
     }
   }
+  // A new hit shakes the pad by how fast the car was going (full at 120 km/h).
+  if (car.CollidedFlag && !wasColliding)
+    RumblePads(std::fabs(car.Speed) / 120.0, 250);
   return car.CollidedFlag;
 }

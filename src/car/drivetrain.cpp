@@ -5,6 +5,7 @@
 
 #include "car/car_physics.h"
 #include "car/car_unit.h"
+#include "common/key_bindings.h"
 #include "common/engine_objects.h"
 #include "common/settings.h"
 #include "platform/input/input_engine.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kRadPerSecToRpm = 60.0 / (2.0 * kPi);
 
-enum Key { KeyUp = 200, KeyDown = 208, KeyLeft = 203, KeyRight = 205, KeyA = 30, KeyZ = 44, KeySpace = 57, KeyL = 38 };
 
 // Keys acted on once per press remember whether they were down last frame.
 struct PressLatch {
@@ -57,14 +57,20 @@ double GearRatioOf(const TCarUnit& car, int gear) {
 
 void ReadDrivingKeys(TCarUnit& car) {
   if (!TV.Input) return;
-  const input::InputEngine& in = *TV.Input;
-  car.Controls.ThrottleKey = in.IsKeyPressed(KeyUp);
-  car.Controls.BrakeKey = in.IsKeyPressed(KeyDown);
-  car.Controls.SteerLeftKey = in.IsKeyPressed(KeyLeft);
-  car.Controls.SteerRightKey = in.IsKeyPressed(KeyRight);
-  car.Controls.HandbrakeKey = in.IsKeyPressed(KeySpace);
+  // The pad is this car's while it drives; menus get it back when it stops.
+  if (TV.Input->Pads().Reading().Connected) TV.Input->ClaimPadForDriving();
+  car.Controls.ThrottleKey = ActionHeld(GameAction::Throttle);
+  car.Controls.BrakeKey = ActionHeld(GameAction::Brake);
+  car.Controls.SteerLeftKey = ActionHeld(GameAction::SteerLeft);
+  car.Controls.SteerRightKey = ActionHeld(GameAction::SteerRight);
+  car.Controls.HandbrakeKey = ActionHeld(GameAction::Handbrake);
+  // A pad's triggers and stick as far as they are pushed (the keys above
+  // see only "more than half way").
+  car.Controls.ThrottleAmount = ActionAmount(GameAction::Throttle);
+  car.Controls.BrakeAmount = ActionAmount(GameAction::Brake);
+  car.Controls.SteerAmount = ActionAmount(GameAction::SteerRight) - ActionAmount(GameAction::SteerLeft);
   const bool manual = ManualShifting(car);
-  const bool aDown = in.IsKeyPressed(KeyA), zDown = in.IsKeyPressed(KeyZ);
+  const bool aDown = ActionHeld(GameAction::GearUp), zDown = ActionHeld(GameAction::GearDown);
   const bool aPressed = Rising(aDown, Latch.A), zPressed = Rising(zDown, Latch.Z);
   // The automatic's A and Z pick first or reverse only below 10 km/h
   // forwards; rolling backwards always counts, so A while rolling back puts
@@ -80,7 +86,7 @@ void ReadDrivingKeys(TCarUnit& car) {
     car.Controls.GearUpRequest = car.Controls.GearDownRequest = false;
     car.HoldRevs = false;
   }
-  if (Rising(in.IsKeyPressed(KeyL), Latch.L)) {
+  if (Rising(ActionHeld(GameAction::Lights), Latch.L)) {
     if (SoundManager) SoundManager->PlaySound("lights.ogg", 0);
     car.LightsOn = !car.LightsOn;
     if (car.Initialised) car.UpdateLightMaterials();
@@ -89,15 +95,22 @@ void ReadDrivingKeys(TCarUnit& car) {
 
 void UpdateControls(TCarUnit& car, double dt) {
   if (!car.Initialised) return;
-  // 1, 2: pedals.
-  if (!car.Controls.ThrottleKey)
-    car.Throttle = std::max(0.0, car.Throttle - 0.012 * dt);
-  else if (car.ShiftTimer == 1)
-    car.Throttle = std::min(1.0, car.Throttle + 0.01 * dt);
-  if (car.Controls.BrakeKey)
+  // 1, 2: pedals. A key pushes the pedal to the floor; a pad's trigger
+  // moves it at the same rates towards where the trigger is.
+  const TCarControls& c = car.Controls;
+  if (c.ThrottleKey) {
+    if (car.ShiftTimer == 1) car.Throttle = std::min(1.0, car.Throttle + 0.01 * dt);
+  } else if (c.ThrottleAmount > 0 && car.Throttle < c.ThrottleAmount) {
+    if (car.ShiftTimer == 1) car.Throttle = std::min(c.ThrottleAmount, car.Throttle + 0.01 * dt);
+  } else {
+    car.Throttle = std::max(std::min(c.ThrottleAmount, 1.0), car.Throttle - 0.012 * dt);
+  }
+  if (c.BrakeKey)
     car.Brake = std::min(1.0, car.Brake + 0.012 * dt);
+  else if (c.BrakeAmount > 0 && car.Brake < c.BrakeAmount)
+    car.Brake = std::min(c.BrakeAmount, car.Brake + 0.012 * dt);
   else
-    car.Brake = std::max(0.0, car.Brake - 0.01 * dt);
+    car.Brake = std::max(std::min(c.BrakeAmount, 1.0), car.Brake - 0.01 * dt);
 
   // 3..8: steering.
   car.SteerLimit = std::max(15.0, car.MaxSteerAngle - car.Speed / 5);
@@ -115,11 +128,18 @@ void UpdateControls(TCarUnit& car, double dt) {
     const double m = car.Steer >= 0 ? 0.15 : 0.35;
     car.Steer = std::min(car.SteerLimit, car.Steer + car.SteerRate * hold * m * sens);
   }
+  // A stick asks for an angle: the wheels turn there at the keys' fastest
+  // rate, so the same sensitivity setting governs both.
+  const bool analogSteer = !steering && c.SteerAmount != 0;
+  if (analogSteer) {
+    const double target = std::clamp(c.SteerAmount, -1.0, 1.0) * car.SteerLimit;
+    car.Steer = Approach(car.Steer, target, car.SteerRate * 0.35 * sens);
+  }
   if (std::fabs(car.SideSpeed) > 5)
     car.SteerOffset = car.SideSpeed * (car.CarGroup == 0 ? 0.09 : 0.15);
   else
     car.SteerOffset = 0;
-  if (!steering && !car.KeepSteer) {
+  if (!steering && !analogSteer && !car.KeepSteer) {
     car.Steer = Approach(car.Steer, 0, car.SteerRate * 0.1 * sens);
     car.SteerHold = std::max(0.0, car.SteerHold - 0.002 * dt);
   }

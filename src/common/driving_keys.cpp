@@ -2,6 +2,7 @@
 
 #include "common/engine_objects.h"
 #include "common/helpers.h"
+#include "common/key_bindings.h"
 #include "common/settings.h"
 #include "platform/app/key_codes.h"
 #include "platform/gfx/engine.h"
@@ -21,10 +22,11 @@ void PollDrivingKeys() {
       if (in->IsKeyPressed(k)) DrivingKeys.CameraMode = k - Dik::F1;
     }
   } else {
-    static constexpr int kKeys[] = {Dik::F1, Dik::F2, Dik::F3, Dik::F4};
+    static constexpr GameAction kActions[] = {GameAction::CameraBumper, GameAction::CameraHood,
+                                              GameAction::CameraChase, GameAction::CameraCustom};
     static constexpr int kModes[] = {0, 1, 2, 7};
     for (int i = 0; i < 4; ++i) {
-      if (in->IsKeyPressed(kKeys[i])) DrivingKeys.CameraMode = kModes[i];
+      if (ActionHeld(kActions[i])) DrivingKeys.CameraMode = kModes[i];
     }
   }
   if (Settings.debug && in->IsKeyPressed(Dik::Prior) && TV.Engine != nullptr) {

@@ -39,7 +39,8 @@ struct DrivingKeyState {
 
 extern DrivingKeyState DrivingKeys;
 
-// Debug off: F1, F2, F3, F4 select camera modes 0, 1, 2, 7; debug on: F1..F9
+// Debug off: the camera bindings (F1, F2, F3, F4 unless remapped) select
+// camera modes 0, 1, 2, 7; debug on: F1..F9
 // select 0..8 (later keys win). In debug mode Page Up saves a JPEG screenshot
 // "screen" + date-time + ".jpg" beside the game on every frame it is held.
 // Then the three held flags. Needs TV.Input (and TV.Engine for screenshots).

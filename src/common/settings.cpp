@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/game_globals.h"
+#include "common/key_bindings.h"
 #include "common/parsers.h"
 #include "common/unit_texts.h"
 #include "platform/app/window.h"
@@ -43,6 +44,17 @@ int ReadSurfaceSide(const os::IniFile& ini, const char* key, int fallback, SideR
                 " used");
   }
   return side;
+}
+
+// The frame cap from config.ini: one of the offered caps, else none, with
+// the reason in the log.
+int ReadFrameCap(const os::IniFile& ini, int fallback) {
+  const int value = ini.ReadInteger(kSection, "framecap", fallback);
+  for (int cap : kFrameCaps)
+    if (cap == value) return value;
+  os::LogLine(ini.Path() + ": [" + kSection + "] framecap=" + std::to_string(value) +
+              " is not one of 0, 30, 60, 120, 144; no cap used");
+  return 0;
 }
 
 void ParseResolution(const std::string& where) {
@@ -96,6 +108,10 @@ void ReadSettings() {
   s.units = ini.ReadBool(kSection, "units", s.units);
   s.useobj = ini.ReadBool(kSection, "useobj", s.useobj);
   s.ghost = ini.ReadBool(kSection, "ghost", s.ghost);
+  s.vsync = ini.ReadBool(kSection, "vsync", s.vsync);
+  s.pad_deadzone = std::clamp(ini.ReadInteger(kSection, "pad_deadzone", s.pad_deadzone), 0, 90);
+  s.rumble = ini.ReadBool(kSection, "rumble", s.rumble);
+  s.framecap = ReadFrameCap(ini, s.framecap);
   s.shadowres = ReadSurfaceSide(ini, "shadowres", s.shadowres, kShadowResRange);
   s.reflres = ReadSurfaceSide(ini, "reflres", s.reflres, kReflResRange);
 
@@ -105,6 +121,8 @@ void ReadSettings() {
   s.font2 = local.ReadString(kSection, "font2", "");
   s.font3 = local.ReadString(kSection, "font3", "");
   s.font4 = local.ReadString(kSection, "font4", "");
+
+  TKeyBindings bindings = ReadKeyBindings(ini);
 
   // Parse before taking the record, so that a bad file leaves the settings
   // in use untouched.
@@ -116,6 +134,7 @@ void ReadSettings() {
     Settings = previous;
     throw;
   }
+  KeyBindings = bindings;
   // The game never runs windowed at exactly the desktop size.
   if (Settings.ResWidth == desktop.Width && Settings.ResHeight == desktop.Height &&
       !Settings.full_screen)
@@ -152,6 +171,11 @@ void WriteSettings() {
   ini.WriteBool(kSection, "units", s.units);
   ini.WriteInteger(kSection, "shadowres", s.shadowres);
   ini.WriteInteger(kSection, "reflres", s.reflres);
+  ini.WriteBool(kSection, "vsync", s.vsync);
+  ini.WriteInteger(kSection, "framecap", s.framecap);
+  ini.WriteInteger(kSection, "pad_deadzone", s.pad_deadzone);
+  ini.WriteBool(kSection, "rumble", s.rumble);
+  WriteKeyBindings(ini, KeyBindings);
   ini.Save();
   os::ClearPathCache();
 }
@@ -168,6 +192,13 @@ int CycleWithin(int value, int step, int low, int high) {
   return next < low || next > high ? low : static_cast<int>(next);
 }
 
+int NextFrameCap(int cap) {
+  constexpr int count = static_cast<int>(std::size(kFrameCaps));
+  for (int i = 0; i < count; ++i)
+    if (kFrameCaps[i] == cap) return kFrameCaps[(i + 1) % count];
+  return kFrameCaps[0];
+}
+
 int CycleDoubling(int value, int low, int high) {
   value = value > high ? high * 2 : value * 2;  // no overflow from a hand-edited value
   return value < low || value > high ? low : value;
@@ -182,6 +213,7 @@ bool OptionNeedsRestart(SettingOption option) {
     case SettingOption::VolGameMusic:
     case SettingOption::ShadowRes:
     case SettingOption::ReflRes:
+    case SettingOption::VSync:  // the swap interval is chosen with the display
       return true;
     default:
       return false;
@@ -234,6 +266,10 @@ bool CycleSetting(SettingOption option, int& resolutionIndex) {
     case SettingOption::UseObj: s.useobj = !s.useobj; break;
     case SettingOption::ShadowRes: s.shadowres = CycleDoubling(s.shadowres, 1024, 4096); break;
     case SettingOption::ReflRes: s.reflres = CycleDoubling(s.reflres, 256, 1024); break;
+    case SettingOption::VSync: s.vsync = !s.vsync; break;
+    case SettingOption::FrameCap: s.framecap = NextFrameCap(s.framecap); break;
+    case SettingOption::Rumble: s.rumble = !s.rumble; break;
+    case SettingOption::PadDeadZone: s.pad_deadzone = CycleWithin(s.pad_deadzone, 5, 0, 40); break;
   }
   return OptionNeedsRestart(option);
 }

@@ -33,6 +33,14 @@ struct TGameSettings {
   int shadowres = 2048;  // pixels
   int reflres = 512;     // pixels
   bool ghost = true;     // the test drive's best run drives alongside; read, never written
+  // Display pacing: present in step with the refresh; at most this many
+  // frames a second (0: no cap). The cap is one of kFrameCaps.
+  bool vsync = true;
+  int framecap = 0;
+  // Game controllers: the share of a stick's or trigger's travel ignored
+  // around rest, percent; shaking on hits and landings.
+  int pad_deadzone = 15;
+  bool rumble = true;
   // localconfig.ini
   std::string lang;
   std::string font1, font2, font3, font4;
@@ -42,6 +50,9 @@ struct TGameSettings {
 };
 
 extern TGameSettings Settings;
+
+// The frame caps a player can choose, frames a second; 0 is none.
+inline constexpr int kFrameCaps[] = {0, 30, 60, 120, 144};
 
 // The folder of config.ini and the profiles: AppDataDir + "/VantorGames/Halvexmontera".
 std::string SettingsFolder();
@@ -85,6 +96,10 @@ enum class SettingOption {
   UseObj,
   ShadowRes,
   ReflRes,
+  VSync,
+  FrameCap,
+  Rumble,
+  PadDeadZone,
 };
 
 // Whether accepting a change of this option restarts the program.
@@ -101,3 +116,5 @@ int FindResolutionIndex();
 // CycleDoubling: ×2; leaving low..high gives low (1024 → 2048 → 4096 → 1024).
 int CycleWithin(int value, int step, int low, int high);
 int CycleDoubling(int value, int low, int high);
+// The cap after this one in kFrameCaps (144 → none); an unknown cap → none.
+int NextFrameCap(int cap);

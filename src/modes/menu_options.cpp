@@ -19,14 +19,17 @@ constexpr std::array<TOptionRow, 11> kVideoRows{{{O::Resolution},
                                                  {O::VolSfx},
                                                  {O::VolMenuMusic},
                                                  {O::VolGameMusic}}};
-constexpr std::array<TOptionRow, 3> kControlRows{{{O::SteeringSens}, {O::MouseOrbitSens}, {O::AlwaysAuto}}};
-constexpr std::array<TOptionRow, 7> kDisplayRows{{{O::DefCam},
+constexpr std::array<TOptionRow, 5> kControlRows{
+    {{O::SteeringSens}, {O::MouseOrbitSens}, {O::AlwaysAuto}, {O::Rumble}, {O::PadDeadZone}}};
+constexpr std::array<TOptionRow, 9> kDisplayRows{{{O::DefCam},
                                                   {O::HudShowBars},
                                                   {O::HudShowWheel},
                                                   {O::ShadowRes},
                                                   {O::ReflRes},
                                                   {O::UseObj},
-                                                  {O::Units}}};
+                                                  {O::Units},
+                                                  {O::VSync},
+                                                  {O::FrameCap}}};
 
 const std::array<TOptionTab, 3> kTabs{{
     {39, 0, 10, kVideoRows},
@@ -73,6 +76,10 @@ std::string OptionValueText(SettingOption option, const os::TextList& options, c
     case O::ReflRes: return Square(s.reflres);
     case O::UseObj: return OnOff(s.useobj, options);
     case O::Units: return MenuLine(options, s.units ? 21 : 22);
+    case O::VSync: return OnOff(s.vsync, options);
+    case O::FrameCap: return s.framecap == 0 ? OnOff(false, options) : std::to_string(s.framecap);
+    case O::Rumble: return OnOff(s.rumble, options);
+    case O::PadDeadZone: return std::to_string(s.pad_deadzone) + "%";
   }
   return {};
 }

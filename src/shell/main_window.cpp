@@ -110,6 +110,7 @@ bool TfrmMain::FormCreate() {
     desc.WindowTitle = kTitle;
     desc.FixedFrameTimeMs = Testing.FixedFrameMs;
     desc.Gamma = static_cast<float>(Settings.gamma);
+    desc.VSync = Settings.vsync;
     gfx::Engine& engine = owner_.CreateEngine(desc);
     // Logged until the settings say otherwise (step 14).
     engine.SetLogEnabled(true);
@@ -185,7 +186,10 @@ bool TfrmMain::FormCreate() {
     SetUpRenderResourcesPartOne(owner_);
     SetUpPhysics(owner_);
     app::Window* inputWindow = window_->NativeHandle() != nullptr ? window_.get() : nullptr;
-    owner_.CreateInput(inputWindow, Globals.ScreenWidth, Globals.ScreenHeight);
+    input::InputEngine& input = owner_.CreateInput(inputWindow, Globals.ScreenWidth, Globals.ScreenHeight);
+    // Pads with a window only: a headless run plays its script whatever is
+    // plugged into the machine.
+    if (inputWindow != nullptr) input.Pads().Enable();
     SetMouseWindow(inputWindow);
 
     // 21, 22. Particle system and fog; 23. render resources parts two and
@@ -265,9 +269,12 @@ void TfrmMain::OnIdle(bool& done) {
     return;
   }
   if (harness_) harness_->BeforeFrame(frame_, [this](app::KeyEvent& key) { FormKeyDown(key); });
-  const bool open = scheduler_.Step(TV.Engine->TimeElapsed());
+  const double frameTimeMs = TV.Engine->TimeElapsed();
+  if (TV.Input) TV.Input->UpdatePads(frameTimeMs);
+  const bool open = scheduler_.Step(frameTimeMs);
   const bool more = harness_ ? harness_->AfterFrame(frame_) : true;
   ++frame_;
+  framePacer_.WaitForNextFrame(Settings.framecap);
   if (!open || !more) window_->Close();
 }
 

@@ -11,6 +11,7 @@
 #include "common/engine_owner.h"
 #include "platform/app/message_loop.h"
 #include "platform/app/window.h"
+#include "platform/os/frame_pacer.h"
 #include "shell/scheduler.h"
 
 class TestHarness;
@@ -49,6 +50,8 @@ class TfrmMain {
   std::unique_ptr<TestHarness> harness_;
   GameScheduler scheduler_;
   long long frame_ = 0;
+  // The `framecap` setting, read each frame so that the options apply it at once.
+  os::FramePacer framePacer_;
   bool created_ = false;
   bool closed_ = false;
 };

@@ -1,6 +1,7 @@
 // physics.ini's solver and friction codes become the world's solver passes
 // and friction directions.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,7 @@ TEST(PhysicsSettings, SolverAndFrictionCodesBecomePassesAndDirections) {
     bool twoDirections;
   } cases[] = {{0, 0, 20, true}, {1, 1, 10, false}, {2, 0, 2, true}, {10, 0, 10, true}, {500, 3, 64, false}};
   const TPhysicsSettings saved = PhysicsSettings;
-  const std::string path = (std::filesystem::temp_directory_path() / "halvex_physics_codes.ini").string();
+  const std::string path = (std::filesystem::temp_directory_path() / ("halvex_physics_codes_" + std::to_string(::getpid()) + ".ini")).string();
   for (const Case& c : cases) {
     {
       std::ofstream out(path);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -23,7 +24,7 @@ namespace {
 bool UseCommaLocale() {
   const char* name = "de_DE.UTF-8";
   if (std::setlocale(LC_ALL, name)) return true;
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "halvex-test-locales";
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("halvex-test-locales-" + std::to_string(::getpid()));
   if (!std::filesystem::exists(dir / name)) {
     std::filesystem::create_directories(dir);
     // Built aside and renamed, so parallel test runs never see half a locale.

@@ -128,7 +128,7 @@ TEST_F(SettingsTest, WriteKeepsLogAndDebugAndWritesInOrder) {
       "full_screen", "res", "gamma", "show_fps", "vol_sfx", "vol_menumusic", "vol_gamemusic",
       "Anisotropy", "Antialiasing", "post", "carshadow", "carreflex", "roadreflex",
       "mouse_orbit_sens", "alwaysauto", "steeringsens", "defcam", "hudshowwheel", "hudshowbars",
-      "useobj", "units", "shadowres", "reflres"};
+      "useobj", "units", "shadowres", "reflres", "vsync", "framecap", "pad_deadzone", "rumble"};
   EXPECT_EQ(keys, expected);
 
   // Reading back what was written gives the same record.
@@ -177,6 +177,8 @@ TEST_F(SettingsTest, OptionCycles) {
       {SettingOption::SteeringSens, &TGameSettings::steeringsens, 75, {80, 10, 15}},
       {SettingOption::DefCam, &TGameSettings::defcam, 1, {2, 0}},
       {SettingOption::ShadowRes, &TGameSettings::shadowres, 2147483647, {1024}},
+      {SettingOption::FrameCap, &TGameSettings::framecap, 0, {30, 60, 120, 144, 0}},
+      {SettingOption::FrameCap, &TGameSettings::framecap, 75, {0}},  // hand-edited: back to none
   };
   for (const Case& c : cases) {
     Settings.*c.field = c.start;

@@ -88,9 +88,10 @@ TEST(MenuItems, ButtonLinesAndOptionItemsAreNumberedPerScreenAndTab) {
   } items[] = {{0, 10, O::Resolution},  {0, 11, O::FullScreen},   {0, 12, O::RoadReflex},
                {0, 16, O::Antialiasing}, {0, 20, O::VolGameMusic}, {0, 21, std::nullopt},
                {0, 9, std::nullopt},     {0, 30, std::nullopt},    {1, 30, O::SteeringSens},
-               {1, 32, O::AlwaysAuto},   {1, 33, std::nullopt},    {1, 12, std::nullopt},
-               {2, 40, O::DefCam},       {2, 43, O::ShadowRes},    {2, 46, O::Units},
-               {2, 47, std::nullopt},    {3, 40, std::nullopt}};
+               {1, 32, O::AlwaysAuto},   {1, 33, O::Rumble},       {1, 34, O::PadDeadZone},
+               {1, 35, std::nullopt},    {1, 12, std::nullopt},    {2, 40, O::DefCam},
+               {2, 43, O::ShadowRes},    {2, 46, O::Units},        {2, 47, O::VSync},
+               {2, 48, O::FrameCap},     {2, 49, std::nullopt},    {3, 40, std::nullopt}};
   for (const Item& i : items) EXPECT_EQ(OptionOfItem(i.Tab, i.Item), i.Want) << i.Tab << "/" << i.Item;
 }
 
@@ -220,7 +221,8 @@ TEST_F(MenuRules, RowsThatNeedARestartSetTheFlag) {
   } cases[] = {{0, 10, true},  {0, 11, true},  {0, 12, false}, {0, 13, false}, {0, 14, false}, {0, 15, false},
                {0, 16, false}, {0, 17, false}, {0, 18, true},  {0, 19, true},  {0, 20, true},  {1, 30, false},
                {1, 31, false}, {1, 32, false}, {2, 40, false}, {2, 41, false}, {2, 42, false}, {2, 43, true},
-               {2, 44, true},  {2, 45, false}, {2, 46, false}};
+               {2, 44, true},  {2, 45, false}, {2, 46, false}, {1, 33, false}, {1, 34, false}, {2, 47, true},
+               {2, 48, false}};
   for (const Case& c : cases) {
     ResetMenuState(s);
     s.MenuScreen = Options;

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
 #include "platform/audio/decoder.h"
 #include "platform/os/log.h"
 #include "platform_audio/sound_files.h"
@@ -338,4 +343,69 @@ TEST(AudioLibraryMessages, GoToTheEngineLogNotTheTerminal) {
   EXPECT_NE(logged.find("ALSA lib "), std::string::npos) << logged;
   EXPECT_NE(logged.find("halvex_no_such_card"), std::string::npos) << logged;
   EXPECT_NE(logged.find("AL lib: (EE)"), std::string::npos) << logged;
+}
+
+// The output device going away mid-game: the game carries on silently with
+// its loops and music, then moves back to the device when it returns.
+TEST(AudioOutputLoss, TheGameGoesOnSilentlyAndMovesBackWhenTheDeviceReturns) {
+  soundtest::TempDir dir;
+  const std::string log = dir / "debugfile.txt";
+  os::OpenLog(log);
+  os::SetLogEnabled(true);
+  // The silent backend stands in for the system's output (the other tests
+  // of this program start the library on it too).
+  ::setenv("ALSOFT_DRIVERS", "null", 1);
+  Device device;
+  DeviceDesc desc;
+  desc.OutputKind = Output::Default;
+  desc.StreamAheadSeconds = 0.2;
+  desc.DeviceCheckMs = 1;
+  desc.ReconnectMs = 1;
+  ASSERT_EQ(device.Init(desc), kOk);
+  const std::string loopPath = dir / "loop.wav", shotPath = dir / "shot.wav", songPath = dir / "song.ogg";
+  ASSERT_TRUE(WriteTone(loopPath, FileKind::Wav, 0.5));
+  ASSERT_TRUE(WriteTone(shotPath, FileKind::Wav, 3.0));
+  ASSERT_TRUE(WriteTone(songPath, FileKind::Ogg, 3.0));
+  const int loopSample = device.LoadSample(loopPath, true);
+  const int shotSample = device.LoadSample(shotPath, true);
+  const int songSample = device.LoadSample(songPath, false);
+  ASSERT_GT(loopSample, 0);
+  ASSERT_GT(songSample, 0);
+  PlayDesc looped;
+  looped.Loop = true;
+  const int engine = device.Play(loopSample, looped);
+  const int shot = device.Play(shotSample, {});
+  const int music = device.Play(songSample, looped);
+  PlayDesc paused;
+  paused.Start = false;
+  const int waiting = device.Play(loopSample, paused);
+  ASSERT_GT(engine, 0);
+  ASSERT_GT(shot, 0);
+  ASSERT_GT(music, 0);
+
+  device.SimulateOutputLoss();
+  device.Update();
+  ASSERT_TRUE(device.OutputLost());
+  EXPECT_EQ(device.OutputName(), "null") << "the silent output";
+  EXPECT_EQ(device.ChannelStatus(engine), kChannelPlaying);
+  EXPECT_EQ(device.ChannelStatus(music), kChannelPlaying);
+  EXPECT_EQ(device.ChannelStatus(waiting), kChannelPaused);
+  EXPECT_EQ(device.ChannelStatus(shot), kChannelStopped) << "a short sound is not started over";
+  // Sounds keep starting while there is no device.
+  EXPECT_GT(device.Play(shotSample, {}), 0);
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  device.Update();
+  EXPECT_FALSE(device.OutputLost()) << "the default output is there again";
+  EXPECT_EQ(device.ChannelStatus(engine), kChannelPlaying);
+  EXPECT_EQ(device.ChannelStatus(music), kChannelPlaying);
+  EXPECT_EQ(device.ChannelStatus(waiting), kChannelPaused);
+  EXPECT_EQ(device.ResumeChannel(waiting), kOk);
+  EXPECT_EQ(device.ChannelStatus(waiting), kChannelPlaying);
+  device.Free();
+  os::CloseLog();
+  std::ifstream in(log);
+  const std::string logged((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(logged.find("has gone away"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("output device back : null"), std::string::npos) << logged;
 }

@@ -2,6 +2,7 @@
 // only for the triangles it was written for, a damaged one is ignored, and a
 // body from the cache collides like one built on the spot.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -39,7 +40,7 @@ class MeshCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() / ("halvex_meshcache_" + std::string(info->name()));
+    dir_ = std::filesystem::temp_directory_path() / ("halvex_meshcache_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     path_ = (dir_ / "road.tvm.bvh").string();

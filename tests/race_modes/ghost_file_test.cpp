@@ -1,6 +1,7 @@
 // The ghost file: what is written reads back, and anything else is refused
 // with a reason instead of being shown.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -61,7 +62,7 @@ TEST(GhostFile, DamagedCutOrForeignBytesAreRefused) {
 }
 
 TEST(GhostFile, OnlyTheGhostOfTheTrackAndRouteAsked) {
-  const auto path = std::filesystem::temp_directory_path() / "halvex_ghost_file_test.dat";
+  const auto path = std::filesystem::temp_directory_path() / ("halvex_ghost_file_test_" + std::to_string(::getpid()) + ".dat");
   SaveGhost(path.string(), Sample());
   EXPECT_TRUE(LoadGhost(path.string(), 1, 0));
   EXPECT_FALSE(LoadGhost(path.string(), 2, 0)) << "recorded on another track";

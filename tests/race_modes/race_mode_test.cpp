@@ -2,6 +2,7 @@
 // location standing in for trasa1 (a flat ground, one route of about
 // 590 m, an AI path), with the autopilot at the player's wheel.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -48,7 +49,7 @@ class RaceMode : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() / ("halvex_race_mode_" + std::string(info->name()));
+    root_ = fs::temp_directory_path() / ("halvex_race_mode_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
     fs::remove_all(root_);
     const std::string program = racesim::MakeTestTrackFolder(HALVEX_GAME_DIR, (root_ / "game").string());
     // The generated location plays trasa1, with a barrier line off the road.

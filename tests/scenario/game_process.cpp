@@ -42,6 +42,7 @@ GameFolder::GameFolder(const std::string& name) {
   std::error_code ec;
   fs::create_hard_link(exe, fs::path(GameDir()) / "halvexmontera", ec);
   if (ec) fs::copy_file(exe, fs::path(GameDir()) / "halvexmontera");
+  executable_ = GameDir() + "/halvexmontera";
   for (const char* dir : {"appdata", "state", "run"}) fs::create_directories(Path(dir));
   fs::permissions(Path("run"), fs::perms::owner_all, fs::perm_options::replace);
 }
@@ -73,7 +74,7 @@ std::map<std::string, std::string> GameFolder::Environment(
 
 pid_t StartGame(const GameFolder& folder, const std::vector<std::string>& args,
                 const std::map<std::string, std::string>& env, const std::string& stderrPath) {
-  const std::string exe = folder.GameDir() + "/halvexmontera";
+  const std::string exe = folder.Executable();
   std::vector<std::string> argStore = {exe};
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -154,7 +155,11 @@ std::string ReadText(const std::string& path) {
 
 std::vector<nlohmann::json> ReadDump(const std::string& path) {
   std::vector<nlohmann::json> lines;
-  std::istringstream in(ReadText(path));
+  // A game still running may be half way through its newest line: only
+  // whole lines count.
+  std::string text = ReadText(path);
+  text.erase(text.find_last_of('\n') == std::string::npos ? 0 : text.find_last_of('\n') + 1);
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty()) lines.push_back(nlohmann::json::parse(line));

@@ -26,12 +26,17 @@ class GameFolder {
   std::string GameDir() const { return root_ + "/game"; }
   std::string Path(const std::string& rel) const { return root_ + "/" + rel; }
   void WriteFile(const std::string& rel, const std::string& text) const;
+  // The program StartGame runs: the game copied in by default; an installed
+  // launcher for the install test.
+  const std::string& Executable() const { return executable_; }
+  void SetExecutable(const std::string& path) { executable_ = path; }
   // The environment the game runs with: its own APPDATA, XDG folders and
   // HALVEX_HEADLESS=1, plus `extra`.
   std::map<std::string, std::string> Environment(const std::map<std::string, std::string>& extra) const;
 
  private:
   std::string root_;
+  std::string executable_;
 };
 
 struct RunResult {

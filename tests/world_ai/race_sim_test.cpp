@@ -1,6 +1,7 @@
 // The headless race of tools/racesim on its generated track: two opponent
 // cars driven by the AI from their car places to the finish line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -14,7 +15,7 @@
 namespace {
 
 TEST(RaceSim, TwoAICarsRaceTheGeneratedTrackToTheFinishLine) {
-  const auto dir = std::filesystem::temp_directory_path() / "halvex_racesim_test";
+  const auto dir = std::filesystem::temp_directory_path() / ("halvex_racesim_test_" + std::to_string(::getpid()));
   rig::RigDesc desc;
   desc.ProgramDir = racesim::MakeTestTrackFolder(HALVEX_GAME_DIR, dir.string());
   desc.Physics = true;

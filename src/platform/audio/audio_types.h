@@ -80,6 +80,11 @@ struct DeviceDesc {
   // is refilled by Device::Update from the game loop, so it has to cover the
   // longest frame, including a loading screen.
   double StreamAheadSeconds = 0;
+  // How often Update asks whether the output device is still there (0 =
+  // 500 ms), and, once it went away, how often it tries the system's default
+  // output again (0 = 2000 ms).
+  int DeviceCheckMs = 0;
+  int ReconnectMs = 0;
 };
 
 }  // namespace audio

@@ -1,6 +1,7 @@
 #include "platform/audio/device.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -8,6 +9,7 @@
 
 #include "platform/audio/decoder.h"
 #include "platform/audio/mixer_output.h"
+#include "platform/os/log.h"
 
 namespace audio {
 
@@ -90,6 +92,17 @@ struct Device::Impl {
   std::vector<ALuint> AllSources;
   float Rolloff = 1, Distance = 1, Doppler = 1;
   int Speaker = 0;
+  // The listener as last set, to set again on a new output.
+  ALfloat ListenerPosition[3] = {0, 0, 0};
+  ALfloat ListenerVelocity[3] = {0, 0, 0};
+  ALfloat ListenerOrientation[6] = {0, 0, -1, 0, 1, 0};
+
+  // Watching the output device (see OutputLost).
+  audio::Output Kind = audio::Output::Default;
+  bool Lost = false;
+  bool LossSimulated = false;
+  std::chrono::milliseconds CheckEvery{500}, RetryEvery{2000};
+  std::chrono::steady_clock::time_point NextCheck{};
 
   bool Ready() const { return Output.IsOpen(); }
 
@@ -282,6 +295,106 @@ struct Device::Impl {
     return kOk;
   }
 
+  // Every channel moves to a newly opened output: the old one's objects are
+  // let go, the samples are loaded again and each kept channel starts again
+  // where it was. `dropPlayingShots`: the old device is gone and its sources
+  // stopped at an unknown point, so one-shot sounds would start over; drop
+  // them.
+  void MoveToOutput(audio::Output kind, bool dropPlayingShots) {
+    Output.Bind();
+    std::map<int, ALint> offsets;
+    for (auto& [id, ch] : Channels) {
+      ALint offset = 0;
+      if (!ch.Stream) alGetSourcei(ch.Source, AL_SAMPLE_OFFSET, &offset);
+      offsets[id] = offset;
+      alSourceStop(ch.Source);
+      alSourcei(ch.Source, AL_BUFFER, 0);
+      if (!ch.Buffers.empty()) alDeleteBuffers(static_cast<ALsizei>(ch.Buffers.size()), ch.Buffers.data());
+      ch.Buffers.clear();
+      ch.Spare.clear();
+      ch.Source = 0;
+    }
+    for (auto& [id, s] : Samples) {
+      if (s.Buffer) alDeleteBuffers(1, &s.Buffer);
+      if (s.MonoBuffer) alDeleteBuffers(1, &s.MonoBuffer);
+      s.Buffer = s.MonoBuffer = 0;
+      s.MonoFailed = false;
+    }
+    if (!AllSources.empty()) alDeleteSources(static_cast<ALsizei>(AllSources.size()), AllSources.data());
+    AllSources.clear();
+    FreeSources.clear();
+    Output.Close();
+    if (Output.Open(kind, MaxChannels) != kOk && Output.Open(audio::Output::Null, MaxChannels) != kOk) {
+      os::LogLine("audio : no output could be opened again; the game goes on without sound");
+      Channels.clear();
+      return;
+    }
+    Output.Bind();
+    alDopplerFactor(Doppler);
+    alSpeedOfSound(343.3f / Distance);
+    alListenerfv(AL_POSITION, ListenerPosition);
+    alListenerfv(AL_VELOCITY, ListenerVelocity);
+    alListenerfv(AL_ORIENTATION, ListenerOrientation);
+    for (auto& [id, s] : Samples) {
+      if (!s.InMemory) continue;
+      Pcm pcm;
+      if (DecodeFile(s.Path, Layout::AsFile, pcm) != kOk) continue;  // gone since: its channels go below
+      alGenBuffers(1, &s.Buffer);
+      alBufferData(s.Buffer, pcm.Channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.Samples.data(),
+                   static_cast<ALsizei>(pcm.Samples.size() * sizeof(std::int16_t)), pcm.Rate);
+    }
+    for (auto it = Channels.begin(); it != Channels.end();) {
+      ChannelRec& ch = it->second;
+      SampleRec& s = Samples[ch.Sample];
+      const bool shot = !ch.Stream && !ch.Desc.Loop && !ch.Paused;
+      const ALuint buffer = ch.Stream ? 0 : (ch.Desc.Positional ? MonoBufferOf(s) : s.Buffer);
+      if ((shot && dropPlayingShots) || (!ch.Stream && buffer == 0)) {
+        it = Channels.erase(it);
+        continue;
+      }
+      alGenSources(1, &ch.Source);
+      AllSources.push_back(ch.Source);
+      ApplyAll(ch);
+      if (ch.Stream) {
+        alSourcei(ch.Source, AL_LOOPING, AL_FALSE);
+        ch.Buffers.resize(kStreamBuffers);
+        alGenBuffers(kStreamBuffers, ch.Buffers.data());
+        ch.Spare = ch.Buffers;
+        ServiceStream(ch);  // queues from where the stream was read to, and plays unless paused
+      } else {
+        alSourcei(ch.Source, AL_BUFFER, static_cast<ALint>(buffer));
+        alSourcei(ch.Source, AL_LOOPING, ch.Desc.Loop ? AL_TRUE : AL_FALSE);
+        alSourcei(ch.Source, AL_SAMPLE_OFFSET, offsets[it->first]);
+        if (ch.Paused) alSourcePause(ch.Source);
+        else alSourcePlay(ch.Source);
+      }
+      ++it;
+    }
+  }
+
+  // Once a frame: has the device gone, or (once gone) come back?
+  void WatchOutput() {
+    if (Kind != audio::Output::Default) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < NextCheck && !LossSimulated) return;
+    if (!Lost) {
+      NextCheck = now + CheckEvery;
+      if (!LossSimulated && Output.Connected()) return;
+      LossSimulated = false;
+      os::LogLine("audio : the output device " + Output.Name() +
+                  " has gone away (unplugged, or the sound server stopped); the game goes on silently");
+      MoveToOutput(audio::Output::Null, true);
+      Lost = true;
+      NextCheck = now + RetryEvery;
+      return;
+    }
+    NextCheck = now + RetryEvery;
+    if (!detail::MixerOutput::SystemOutputAvailable()) return;
+    MoveToOutput(audio::Output::Default, false);
+    Lost = Output.Name() == "loopback";
+    if (!Lost) os::LogLine("audio : output device back : " + Output.Name());
+  }
+
   // A live channel or the error for the id.
   int Lookup(int id, ChannelRec*& out) {
     if (!Ready()) return kErrNotInitialised;
@@ -303,6 +416,11 @@ int Device::Init(const DeviceDesc& desc) {
   int r = impl_->Output.Open(desc.OutputKind, impl_->MaxChannels);
   if (r != kOk) return r;
   impl_->Rolloff = impl_->Distance = impl_->Doppler = 1;
+  impl_->Kind = desc.OutputKind;
+  impl_->Lost = impl_->LossSimulated = false;
+  impl_->CheckEvery = std::chrono::milliseconds(desc.DeviceCheckMs > 0 ? desc.DeviceCheckMs : 500);
+  impl_->RetryEvery = std::chrono::milliseconds(desc.ReconnectMs > 0 ? desc.ReconnectMs : 2000);
+  impl_->NextCheck = std::chrono::steady_clock::now() + impl_->CheckEvery;
   alDopplerFactor(1.0f);
   alSpeedOfSound(343.3f);
   return kOk;
@@ -610,6 +728,9 @@ int Device::SetListener(const Vec3& position, const Vec3& front, const Vec3& top
   alListenerfv(AL_POSITION, p);
   alListenerfv(AL_VELOCITY, v);
   alListenerfv(AL_ORIENTATION, orientation);
+  std::copy(p, p + 3, d.ListenerPosition);
+  std::copy(v, v + 3, d.ListenerVelocity);
+  std::copy(orientation, orientation + 6, d.ListenerOrientation);
   return kOk;
 }
 
@@ -669,9 +790,15 @@ void Device::Update() {
   Impl& d = *impl_;
   detail::ForwardLibraryMessages();
   if (!d.Ready()) return;
+  d.WatchOutput();
+  if (!d.Ready()) return;
   d.Output.Bind();
   d.Output.Pump();
   d.ReapFinished();
 }
+
+bool Device::OutputLost() const { return impl_->Lost; }
+
+void Device::SimulateOutputLoss() { impl_->LossSimulated = true; }
 
 }  // namespace audio

@@ -27,6 +27,15 @@ class Device {
   // Stops everything, unloads every sample and closes the output.
   void Free();
   bool Valid() const;
+  // The output device can go away while the game runs (headphones pulled,
+  // the sound server restarted). Update notices, logs it and carries on on
+  // the silent output, every channel still in its state; it keeps trying the
+  // system's default output and moves everything back when there is one.
+  // Short sounds that were playing at that moment are dropped; loops,
+  // streams and paused channels go on.
+  bool OutputLost() const;
+  // For tests: as if the device had just gone away.
+  void SimulateOutputLoss();
   // Which output mixes: "null", "wave", "loopback" (silent fallback) or the
   // system device's name; empty before Init.
   std::string OutputName() const;

@@ -79,6 +79,22 @@ int MixerOutput::Open(Output kind, int maxSources) {
   return kOk;
 }
 
+bool MixerOutput::Connected() const {
+  if (device_ == nullptr || loopback_ || !alcIsExtensionPresent(device_, "ALC_EXT_disconnect")) return true;
+  ALCint connected = 1;
+  alcGetIntegerv(device_, ALC_CONNECTED, 1, &connected);
+  return connected != 0;
+}
+
+bool MixerOutput::SystemOutputAvailable() {
+  ALCdevice* probe = alcOpenDevice(nullptr);
+  if (probe == nullptr) return false;
+  ALCint connected = 1;
+  if (alcIsExtensionPresent(probe, "ALC_EXT_disconnect")) alcGetIntegerv(probe, ALC_CONNECTED, 1, &connected);
+  alcCloseDevice(probe);
+  return connected != 0;
+}
+
 bool MixerOutput::OpenLoopback(const ALCint* sourceAttrs) {
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
   auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(

@@ -41,6 +41,13 @@ class MixerOutput {
   // time that passed since the last call, so sounds still end on time.
   void Pump();
 
+  // False once the device has gone away (unplugged, the sound server
+  // stopped): it then mixes nothing and never comes back by itself.
+  bool Connected() const;
+  // Whether the system's default output can be opened now (opened and
+  // closed again to find out).
+  static bool SystemOutputAvailable();
+
   // "null", "wave", "loopback" or the name of the system device.
   const std::string& Name() const { return name_; }
   int MixRate() const { return mixRate_; }

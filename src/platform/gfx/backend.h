@@ -23,6 +23,7 @@ struct DisplayRequest {
   bool Fullscreen = false;
   int Samples = 0;
   float Gamma = 1.0f;
+  bool VSync = false;  // wait for the display's refresh on each present
   std::string Title;
 };
 

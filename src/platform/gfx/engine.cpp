@@ -74,6 +74,7 @@ bool Engine::InitWindowed(void* window) {
   req.Fullscreen = false;
   req.Samples = antialiasing_;
   req.Gamma = desc_.Gamma;
+  req.VSync = desc_.VSync;
   req.Title = desc_.WindowTitle;
   std::string error;
   bool ok = backend_->InitDisplay(req, width_, height_, error);
@@ -89,6 +90,7 @@ bool Engine::InitFullscreen(int width, int height, float gamma, void* window) {
   req.Fullscreen = true;
   req.Samples = antialiasing_;
   req.Gamma = gamma > 0 ? gamma : 1.0f;
+  req.VSync = desc_.VSync;
   req.Title = desc_.WindowTitle;
   bits_ = 32;
   std::string error;

@@ -38,6 +38,9 @@ struct EngineDesc {
   // For deterministic runs and tests.
   double FixedFrameTimeMs = 0;
   float Gamma = 1.0f;
+  // Present in step with the display's refresh (adaptive where the driver
+  // offers it, so a late frame is shown at once instead of a refresh later).
+  bool VSync = false;
 };
 
 class Engine {

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/app/message_loop.h"
 #include "platform/app/window.h"
 
@@ -178,6 +181,61 @@ void InputEngine::OnEvent(const void* sdlEvent) {
     default:
       break;
   }
+}
+
+}  // namespace input
+
+namespace input {
+
+namespace {
+// The stick crosses the render width in about a second at full tilt; the
+// middle of its travel is ignored so a resting stick never drifts.
+constexpr double kPadCursorDeadZone = 0.2;
+constexpr double kPadCursorWidthsPerSecond = 0.9;
+
+double PastDeadZone(float v) {
+  const double a = std::fabs(v);
+  if (a <= kPadCursorDeadZone) return 0;
+  return (v < 0 ? -1 : 1) * (a - kPadCursorDeadZone) / (1 - kPadCursorDeadZone);
+}
+}  // namespace
+
+void InputEngine::UpdatePads(double frameTimeMs) {
+  pads_.Update();
+  padClaimedBefore_ = padClaimedNow_;
+  padClaimedNow_ = false;
+  const PadReading& pad = pads_.Reading();
+  if (!pad.Connected) return;
+
+  const bool start = pad.Button(PadButton::Start);
+  if (start != padStartWas_) InjectKey(app::Dik::Escape, start);
+  padStartWas_ = start;
+
+  if (padClaimedBefore_) {
+    // Driving: A is the handbrake, not a click.
+    if (padClickWas_) InjectButton(MouseButton::Left, false);
+    padClickWas_ = false;
+    return;
+  }
+  const double width = renderWidth_ > 0 ? renderWidth_ : 1024;
+  const double height = renderHeight_ > 0 ? renderHeight_ : 768;
+  const double step = width * kPadCursorWidthsPerSecond * frameTimeMs / 1000.0;
+  padCursorX_ += PastDeadZone(pad.Axis(PadAxis::LeftX)) * step;
+  padCursorY_ += PastDeadZone(pad.Axis(PadAxis::LeftY)) * step;
+  const int dx = static_cast<int>(padCursorX_), dy = static_cast<int>(padCursorY_);
+  if (dx != 0 || dy != 0) {
+    padCursorX_ -= dx;
+    padCursorY_ -= dy;
+    int x = 0, y = 0;
+    SystemCursorPosition(x, y);
+    x = std::clamp(x + dx, 0, static_cast<int>(width) - 1);
+    y = std::clamp(y + dy, 0, static_cast<int>(height) - 1);
+    MoveTo(x, y);
+    WarpCursor(x, y);
+  }
+  const bool click = pad.Button(PadButton::A);
+  if (click != padClickWas_) InjectButton(MouseButton::Left, click);
+  padClickWas_ = click;
 }
 
 }  // namespace input

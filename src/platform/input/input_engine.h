@@ -8,6 +8,7 @@
 #include <array>
 
 #include "platform/app/key_codes.h"
+#include "platform/input/game_pads.h"
 
 namespace app {
 class Window;
@@ -75,6 +76,17 @@ class InputEngine {
   void SetPointerInjectedOnly(bool on) { pointerInjectedOnly_ = on; }
   bool PointerInjectedOnly() const { return pointerInjectedOnly_; }
 
+  // Game controllers. UpdatePads, once a frame before the game reads its
+  // input: reads the pads; Start works as Escape; and unless the driving keys
+  // claimed the pad during the frame before, the left stick moves the cursor
+  // and A clicks, so menus and shops work from the sofa.
+  GamePads& Pads() { return pads_; }
+  const GamePads& Pads() const { return pads_; }
+  void UpdatePads(double frameTimeMs);
+  // Called by whoever drives a car from the pad this frame.
+  void ClaimPadForDriving() { padClaimedNow_ = true; }
+  bool PadClaimedForDriving() const { return padClaimedNow_ || padClaimedBefore_; }
+
  private:
   struct Listener;
   void OnEvent(const void* sdlEvent);
@@ -96,6 +108,12 @@ class InputEngine {
   int moveX_ = 0;
   int moveY_ = 0;
   int wheel_ = 0;
+  GamePads pads_;
+  bool padClaimedNow_ = false;
+  bool padClaimedBefore_ = false;
+  bool padStartWas_ = false;
+  bool padClickWas_ = false;
+  double padCursorX_ = 0, padCursorY_ = 0;  // sub-pixel remainder of the stick's movement
 };
 
 }  // namespace input

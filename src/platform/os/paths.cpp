@@ -20,6 +20,9 @@
 namespace os {
 namespace {
 
+// Every runtime folder has this file at its top.
+constexpr const char* kDataMarker = "localconfig.ini";
+
 // These are never destroyed: objects with static storage may resolve a path
 // or ask for a folder from their destructors, after this unit's statics
 // would otherwise be gone.
@@ -139,6 +142,13 @@ std::string XdgDir(const char* variable, const char* fallbackUnderHome) {
 
 }  // namespace
 
+// Whether the data was found in an installed tree rather than beside the
+// executable; such a tree belongs to the system, not to the player.
+bool& InstalledStorage() {
+  static bool installed = false;
+  return installed;
+}
+
 const std::string& ProgramDir() {
   std::string& dir = ProgramDirStorage();
   if (dir.empty()) {
@@ -147,7 +157,15 @@ const std::string& ProgramDir() {
     if (error) {
       dir = "./";
     } else {
-      dir = WithSlash(exe.parent_path().string());
+      std::filesystem::path folder = exe.parent_path();
+      // A build tree or an unpacked copy keeps the data beside the game; an
+      // installed game keeps it under the prefix's share folder.
+      std::filesystem::path installed = folder / HALVEX_INSTALLED_DATA_DIR;
+      if (!Exists((folder / kDataMarker).string()) && Exists((installed / kDataMarker).string())) {
+        folder = installed.lexically_normal();
+        InstalledStorage() = true;
+      }
+      dir = WithSlash(folder.string());
     }
   }
   return dir;
@@ -156,6 +174,12 @@ const std::string& ProgramDir() {
 void SetProgramDir(const std::string& dir) {
   ProgramDirStorage() = WithSlash(GamePath(dir));
   WriteDirStorage().clear();
+  InstalledStorage() = false;
+}
+
+bool RunningInstalled() {
+  ProgramDir();
+  return InstalledStorage();
 }
 
 std::string GamePath(const std::string& path) {
@@ -201,7 +225,7 @@ const std::string& WriteDir() {
   std::string& dir = WriteDirStorage();
   if (dir.empty()) {
     const std::string& program = ProgramDir();
-    if (::access(program.c_str(), W_OK) == 0) {
+    if (!RunningInstalled() && ::access(program.c_str(), W_OK) == 0) {
       dir = program;
     } else {
       std::string state = XdgDir("XDG_STATE_HOME", ".local/state") + "/Halvexmontera/";

@@ -9,10 +9,15 @@
 
 namespace os {
 
-// Folder of the executable, with a trailing "/".
+// The game's runtime folder, with a trailing "/": the executable's folder,
+// or for an installed game (no data beside the executable) the data folder
+// under the install prefix's share folder.
 const std::string& ProgramDir();
 // For tests and tools: use another folder as ProgramDir.
 void SetProgramDir(const std::string& dir);
+// Whether ProgramDir is an installed data folder; the game then writes
+// nothing there, whatever its permissions.
+bool RunningInstalled();
 
 // Backslashes to slashes, then case-insensitive resolution of each component
 // that does not exist as written (ASCII letters only). Where two entries
@@ -29,7 +34,8 @@ void ClearPathCache();
 // set, else $XDG_DATA_HOME, else ~/.local/share. No trailing separator.
 std::string AppDataDir();
 
-// Where write-outs beside the executable go: ProgramDir when it is writable,
+// Where write-outs beside the executable go: ProgramDir when it is writable
+// and not installed,
 // else $XDG_STATE_HOME/Halvexmontera (default ~/.local/state/Halvexmontera),
 // created on first use. With a trailing "/".
 const std::string& WriteDir();

@@ -100,7 +100,9 @@ class GlBackend final : public Backend {
       return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    SDL_GL_SetSwapInterval(0);
+    // Adaptive sync first: a frame that misses the refresh is shown at once
+    // instead of waiting for the next one.
+    if (!req.VSync || SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(req.VSync ? 1 : 0);
     if (req.Fullscreen) {
       width_ = req.Width;
       height_ = req.Height;
