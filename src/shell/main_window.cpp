@@ -30,6 +30,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/restart.h"
 #include "common/engine_owner.h"
+#include "modes/garage_start.h"
 #include "shell/mode_table.h"
 #include "career/profiles.h"
 #include "shell/startup_rules.h"
@@ -75,6 +76,7 @@ bool TfrmMain::FormCreate() {
     // file is read.
     Scheduler.GameState = StartStateFromArgument(firstParameter_);
     if (Testing.StartState) Scheduler.GameState = static_cast<std::uint8_t>(*Testing.StartState);
+    if (firstParameter_ == "garage") StartGarageWithBuiltInProfile();
     Globals.FrameTime = 0;
     std::setlocale(LC_NUMERIC, "C");
     // 2. ProgramDir is the executable's folder (os::ProgramDir).

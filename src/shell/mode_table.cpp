@@ -1,7 +1,9 @@
 #include "shell/mode_table.h"
 
 #include "common/game_state.h"
+#include "modes/dealer_loop.h"
 #include "modes/dev_drive_loop.h"
+#include "modes/garage_loop.h"
 #include "modes/intro_loop.h"
 #include "modes/lobby_loop.h"
 #include "modes/menu_loop.h"
@@ -21,6 +23,10 @@ std::unique_ptr<ModeHandle> ConstructMode(std::uint8_t code) {
       return MakeMode<TTestDrive>();
     case StateCode::Race:
       return MakeMode<TRace>();
+    case StateCode::Garage:
+      return MakeMode<TGarage>();
+    case StateCode::UsedCars:
+      return MakeMode<TUsedCars>();
     case StateCode::Lobby:
       return MakeMode<TLobby>();
     default:

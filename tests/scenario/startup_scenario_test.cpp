@@ -58,14 +58,17 @@ TEST(Startup, CommandLineAndStartStateChooseTheFirstMode) {
 
 TEST(Startup, AnInputScriptWalksMenuGarageMenuAndQuits) {
   GameFolder folder("walk");
-  // 1280 x 720: the menu's buttons sit at x 960, y 360 + i * 64.
+  // 1280 x 720: the menu's buttons sit at x 960, y 360 + i * 64; the
+  // garage's pause rows start at x 832, y 540 + row * 64 (resume, main
+  // menu, quit).
   folder.WriteFile("script.txt",
-                   "# career, a new profile \"K\", back with Escape, then quit\n"
+                   "# career, a new profile \"K\", pause the garage and back to the menu, then quit\n"
                    "20 click 960 360\n"
                    "25 click 960 360\n"
                    "30 tap 37\n"
                    "40 click 960 552\n"
                    "140 tap 1\n"
+                   "145 click 860 604\n"
                    "240 click 960 616\n");
   const std::string dump = folder.Path("dump.jsonl");
   scenario::RunResult r = scenario::RunGame(
@@ -94,7 +97,7 @@ TEST(Startup, AnInputScriptWalksMenuGarageMenuAndQuits) {
     }
   }
   // With 20 ms frames the fade takes 25 frames: the garage is constructed
-  // well before Escape at frame 140.
+  // well before Escape opens its pause at frame 140.
   EXPECT_EQ(lines[120]["GameState"], 21);
 }
 
