@@ -14,6 +14,7 @@
 #include "common/widgets.h"
 #include "modes/dealer_loop.h"
 #include "modes/dealer_rules.h"
+#include "modes/garage_rows.h"
 #include "platform/gfx/screen2d.h"
 #include "world/camera_unit.h"
 
@@ -60,24 +61,20 @@ void TUsedCars::DrawCard() {
     DrawImage("star", {1, 1, 0, 1}, true, 0.7f * W() + k * 0.015f * W(), 0.23f * H(), 0.015f * W(), 0.015f * W());
   TV.Screen2D->EndBatch();
 
-  DrawTextCentered(car.BodyName, gfx::kWhite, 2, 0.8f * W(), 0.195f * H(), false);
+  DrawTextCentered(FitText(car.BodyName, 2, 0.23f * W()), gfx::kWhite, 2, 0.8f * W(), 0.195f * H(), false);
   const std::string rpm = " " + carTexts_[kRpmWordLine];
-  const std::pair<int, std::string> rows[] = {
-      {2, car.EngineName},
-      {0, FormatPower(car.MaxPower) + " @ " + std::to_string(car.MaxPowerRpm) + rpm},
-      {1, FormatTorque(car.MaxTorque) + " @ " + std::to_string(car.MaxTorqueRpm) + rpm},
-      {8, FormatMass(car.BodyMass)},
-      {4, car.GearboxName},
-      {3, car.DiffName},
-      {5, car.TireName},
-      {6, car.RimName + " " + std::to_string(car.RimSize) + carTexts_[kInchLine]},
+  auto label = [this](int line) { return carTexts_[static_cast<std::size_t>(line)]; };
+  const std::vector<FigureRow> rows = {
+      {label(2), car.EngineName, kValue},
+      {label(0), FormatPower(car.MaxPower) + " @ " + std::to_string(car.MaxPowerRpm) + rpm, kValue},
+      {label(1), FormatTorque(car.MaxTorque) + " @ " + std::to_string(car.MaxTorqueRpm) + rpm, kValue},
+      {label(8), FormatMass(car.BodyMass), kValue},
+      {label(4), car.GearboxName, kValue},
+      {label(3), car.DiffName, kValue},
+      {label(5), car.TireName, kValue},
+      {label(6), car.RimName + " " + std::to_string(car.RimSize) + carTexts_[kInchLine], kValue},
   };
-  float y = 0.32f;
-  for (const auto& [label, value] : rows) {
-    DrawTextLeft(carTexts_[static_cast<std::size_t>(label)], kLabel, 5, 0.7f * W(), y * H(), false);
-    DrawTextRight(value, kValue, 5, 0.9f * W(), y * H(), false);
-    y += 0.04f;
-  }
+  DrawFigureRows(rows, kLabel, 0.7f * W(), 0.9f * W(), 0.32f * H(), 0.04f * H(), 5);
   const gfx::Color price = BuyOffered(Profile.Money, car.CarValue) ? gfx::Color{0, 1, 0, 1} : gfx::Color{1, 0, 0, 1};
   DrawTextCentered(FormatMoney(car.CarValue, true), price, 4, 0.8f * W(), 0.8f * H(), false);
   DrawTextCentered(UnitTexts.MoneyUnit, price, 5, 0.8f * W(), 0.86f * H(), false);

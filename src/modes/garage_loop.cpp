@@ -194,6 +194,9 @@ void TGarage::RegisterDumpFields() {
   dump_.emplace_back("SelectedSlot", [this] { return json(selectedSlot_); });
   dump_.emplace_back("CompetitionOfDay", [this] { return json(static_cast<int>(competition_)); });
   dump_.emplace_back("CarShown", [this] { return json(carShown_); });
+  dump_.emplace_back("CarPosition", [this] {
+    return json::array({car_->Position.x, car_->Position.y, car_->Position.z});
+  });
   dump_.emplace_back("PhoneVisible", [] { return json(Phone.PhoneVisible); });
   dump_.emplace_back("Paused", [this] { return json(paused_); });
 }

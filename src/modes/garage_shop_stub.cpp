@@ -1,5 +1,5 @@
-// The shop's screen until the catalogue arrives: the shop's frame over the
-// car with the back button, so main button 3 opens and closes like the other
+// The shop's screen until the catalogue arrives: the shop's frame and name
+// over the car with the back button, so main button 3 opens and closes like the other
 // screens. It changes nothing of the car or the career.
 #include <string>
 
@@ -21,10 +21,12 @@ class TGarageShop {
     const float w = static_cast<float>(Globals.ScreenWidth), h = static_cast<float>(Globals.ScreenHeight);
     if (TV.Screen2D) {
       TV.Screen2D->BeginBatch();
-      DrawImage("shoptemplate", {1, 1, 1, 1}, false, 0, 0, w, h);
+      DrawImage("blackbackm", {1, 1, 1, 1}, false, 0, 0, w, h);
       hovered_ = ImageButton("but6", 0.03f * w, 0.05f * h, 0.04f * w);
       TV.Screen2D->EndBatch();
     }
+    if (host_.GarageTexts && host_.GarageTexts->Count() > kTitle)
+      DrawTextCentered(host_.GarageTexts->Line(kTitle), {1, 1, 1, 1}, 2, 0.5f * w, 0.06f * h, true);
     if (hovered_ && host_.GarageTexts && host_.GarageTexts->Count() > kBackTooltip)
       DrawTextLeft(host_.GarageTexts->Line(kBackTooltip), {1, 1, 1, 1}, 5, static_cast<float>(MouseState.MouseX),
                    static_cast<float>(MouseState.MouseY) + 0.03f * w, true);
@@ -38,6 +40,7 @@ class TGarageShop {
   }
 
  private:
+  static constexpr std::size_t kTitle = 12;        // garaz.txt: the shop's name
   static constexpr std::size_t kBackTooltip = 29;  // garaz.txt: "Back"
   TGarageShopHost host_;
   bool hovered_ = false, wasHovered_ = false;

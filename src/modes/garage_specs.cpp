@@ -9,6 +9,7 @@
 #include "common/unit_texts.h"
 #include "common/widgets.h"
 #include "modes/garage_loop.h"
+#include "modes/garage_rows.h"
 #include "platform/gfx/screen2d.h"
 
 namespace {
@@ -81,30 +82,24 @@ void TGarage::DrawSpecsTable() {
     DrawTextRight(FormatTorque(i * 375, true), white, 5, kLeft * W(), (kBottom - i * 0.1f) * H(), false);
 
   const TCarUnit& car = *car_;
-  DrawTextCentered(car.BodyName, {1, 0.5f, 0, 0.9f}, 1, 0.8f * W(), 0.165f * H(), true);
+  // The name in the title font while it fits between the chart and the
+  // screen's edge, else a size smaller.
+  const int titleFont = MeasureTextWidth(car.BodyName, 1) <= 0.38f * W() ? 1 : 2;
+  DrawTextCentered(car.BodyName, {1, 0.5f, 0, 0.9f}, titleFont, 0.8f * W(), 0.165f * H(), true);
   const std::string rpm = " " + carTexts_[kRpmWordLine];
-  struct Row {
-    int Label;
-    std::string Value;
-    gfx::Color Colour;
+  auto label = [this](int line) { return carTexts_[static_cast<std::size_t>(line)]; };
+  const std::vector<FigureRow> rows = {
+      {label(2), car.EngineName, white},
+      {label(0), FormatPower(car.MaxPower) + " @ " + std::to_string(car.MaxPowerRpm) + rpm, {1, 0, 0, 1}},
+      {label(1), FormatTorque(car.MaxTorque) + " @ " + std::to_string(car.MaxTorqueRpm) + rpm, {0, 1, 0, 1}},
+      {label(8), FormatMass(car.BodyMass), white},
+      {label(4), car.GearboxName, white},
+      {label(3), car.DiffRatioText, white},
+      {label(5), car.TireSizeText, white},
+      {label(6), car.RimName + " " + std::to_string(car.RimSize) + carTexts_[kInchLine], white},
+      {label(7), car.SuspName + " " + car.SuspModName, white},
   };
-  const Row rows[] = {
-      {2, car.EngineName, white},
-      {0, FormatPower(car.MaxPower) + " @ " + std::to_string(car.MaxPowerRpm) + rpm, {1, 0, 0, 1}},
-      {1, FormatTorque(car.MaxTorque) + " @ " + std::to_string(car.MaxTorqueRpm) + rpm, {0, 1, 0, 1}},
-      {8, FormatMass(car.BodyMass), white},
-      {4, car.GearboxName, white},
-      {3, car.DiffRatioText, white},
-      {5, car.TireSizeText, white},
-      {6, car.RimName + " " + std::to_string(car.RimSize) + carTexts_[kInchLine], white},
-      {7, car.SuspName + " " + car.SuspModName, white},
-  };
-  float y = 0.25f;
-  for (const Row& row : rows) {
-    DrawTextLeft(carTexts_[static_cast<std::size_t>(row.Label)], {1, 1, 1, 0.7f}, 5, 0.7f * W(), y * H(), false);
-    DrawTextRight(row.Value, row.Colour, 5, 0.9f * W(), y * H(), false);
-    y += 0.04f;
-  }
+  DrawFigureRows(rows, {1, 1, 1, 0.7f}, 0.7f * W(), 0.9f * W(), 0.25f * H(), 0.04f * H(), 5);
   for (int i = 0; i < 5; ++i)
     DrawTextRight(car.EngineModNames[static_cast<std::size_t>(i)], white, 5, 0.9f * W(), (0.65f + i * 0.04f) * H(),
                   false);
