@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr const char* kMusic = "Shop.mp3";
 constexpr int kPassingCarGroup = 5;
 constexpr double kPassingX = 98.26, kPassingY = 0.2, kPassingZ = 62.35, kPassingHeading = -180;
 
@@ -134,10 +133,8 @@ void TUsedCars::Buy() {
     if (SoundManager) SoundManager->PlaySound("error.ogg", 0);
     return;
   }
-  if (SoundManager) {
-    SoundManager->PlaySound("buy.ogg", 0);
-    SoundManager->FadeDown(kMusic, 0, true, 0.1);
-  }
+  if (SoundManager) SoundManager->PlaySound("buy.ogg", 0);
+  assets_.FadeMusicDown();
   SaveProfileOnLeave();
   RequestLeave(StateCode::Garage);
 }
@@ -148,7 +145,7 @@ void TUsedCars::HandleClick() {
   PlayUiSound("menu_click.ogg");
   switch (hovered_) {
     case 6:
-      if (SoundManager) SoundManager->FadeDown(kMusic, 0, true, 0.1);
+      assets_.FadeMusicDown();
       RequestLeave(StateCode::Garage);
       break;
     case 7: Buy(); break;

@@ -30,7 +30,6 @@ namespace {
 
 constexpr const char* kMusic = "Shop.mp3";
 constexpr const char* kSoundList = "sfx/used.rdi";
-constexpr int kInterfaceColourKey = -327764;
 constexpr double kFlyToRate = 0.00055;
 // Group numbers of the lot's cars 0..4 and the passing car.
 constexpr int kPassingCarGroup = 5;
@@ -65,7 +64,14 @@ TUsedCars::TUsedCars() {
   garageTexts_ = LoadLangTexts("garaz.txt");
   dealerTexts_ = LoadLangTexts("komis.txt");
   carTexts_ = LoadLangTexts("samochod.txt");
-  LoadTextures();
+  std::vector<GuiTexture> textures = {{"usedcarstop.png", "usedcarstop"}, {"usedcarsinfo.png", "usedcarsinfo"},
+                                      {"star.png", "star"}};
+  for (int n = 6; n <= 9; ++n)
+    for (int hover = 0; hover <= 1; ++hover) {
+      const std::string name = "but" + std::to_string(n) + std::to_string(hover);
+      textures.push_back({name + ".png", name});
+    }
+  assets_.LoadGuiTextures(textures);
 
   track_ = TTrackUnit::LoadMap("komis", -1);
   FillLot();
@@ -79,11 +85,7 @@ TUsedCars::TUsedCars() {
     LoadFreezeCameraTarget(os::ProgramDir() + "freeze/usedcars1.frz");
   }
 
-  if (SoundManager) {
-    SoundManager->LoadSound(kMusic, Settings.vol_menumusic, 0, true, false, true);
-    SoundManager->PlaySound(kMusic, 0);
-    SoundManager->LoadSoundList(kSoundList);
-  }
+  assets_.StartMusic(kMusic, kSoundList);
   RefreshLoadingScreen();
   RefreshLoadingScreen();
   for (int i = 0; i < 3; ++i) FixedSteps(kPhysicsStepMs);
@@ -103,22 +105,6 @@ TUsedCars::~TUsedCars() {
   for (auto& car : lot_) car.reset();
   if (track_) track_->UnLoadMap();
   track_.reset();
-  if (TV.TextureFactory)
-    for (int id : textures_) TV.TextureFactory->Release(id);
-  if (SoundManager) {
-    SoundManager->UnloadSound(kMusic, 0);
-    SoundManager->UnloadSoundList(kSoundList);
-  }
-}
-
-void TUsedCars::LoadTextures() {
-  if (!TV.TextureFactory) return;
-  const std::string folder = os::ProgramDir() + "Textures/gui/";
-  std::vector<std::string> names = {"usedcarstop", "usedcarsinfo", "star"};
-  for (int n = 6; n <= 9; ++n)
-    for (int hover = 0; hover <= 1; ++hover) names.push_back("but" + std::to_string(n) + std::to_string(hover));
-  for (const std::string& name : names)
-    textures_.push_back(TV.TextureFactory->LoadTexture(folder + name + ".png", name, -1, -1, kInterfaceColourKey));
 }
 
 void TUsedCars::FillLot() {

@@ -16,6 +16,7 @@
 #include "car/step_cars.h"
 #include "common/fixed_step.h"
 #include "common/state_dump.h"
+#include "modes/garage_assets.h"
 #include "platform/os/text_list.h"
 
 class TAIUnit;
@@ -38,7 +39,6 @@ class TUsedCars {
 
  private:
   // ---- construction (dealer_loop.cpp) ----
-  void LoadTextures();
   void FillLot();
   void RegisterDumpFields();
 
@@ -61,6 +61,7 @@ class TUsedCars {
   void DrawNotice();
   void DrawTooltip();
 
+  TModeAssets assets_;  // declared first: freed after the track and the cars
   int selectedCar_ = 4;  // 1..5
   int hovered_ = -1, prevHovered_ = -1;
   bool noSlotNotice_ = false;
@@ -70,7 +71,6 @@ class TUsedCars {
   double noticeClockMs_ = 0;  // blinks the notice
 
   os::TextList garageTexts_, dealerTexts_, carTexts_;
-  std::vector<int> textures_;
   std::unique_ptr<TTrackUnit> track_;
   std::array<std::unique_ptr<TCarUnit>, 5> lot_;
   std::unique_ptr<TCarUnit> passing_;

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr const char* kMusic = "Garage.mp3";
 constexpr double kTurntableDegPerMs = 0.005;  // 5 degrees a second
 constexpr int kF12 = 88;
 
@@ -332,8 +331,7 @@ void TGarage::RunFrame(double frameTimeMs) {
   HandleClick();
   if (shopCloseRequested_) CloseShop();
 
-  if (Scheduler.LeaveRequested && SoundManager && SoundManager->IsPlaying(kMusic, 0))
-    SoundManager->FadeDown(kMusic, 0, true, 0.1);
+  if (Scheduler.LeaveRequested) assets_.FadeMusicDown();
   if (SoundManager) SoundManager->UpdateSounds(frameTimeMs);
   const bool escape = KeyDown(app::Dik::Escape);
   if (escape && !escapeWasDown_ && !paused_ && !Scheduler.LeaveRequested) {

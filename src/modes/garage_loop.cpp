@@ -30,20 +30,13 @@ namespace {
 constexpr const char* kMusic = "Garage.mp3";
 constexpr const char* kSoundList = "sfx/garage.rdi";
 constexpr const char* kBuiltInProfile = "kivro";
-// The engine's colour-key argument of the interface pictures; the picker,
-// the route thumbnails and the lock are drawn without a key.
-constexpr int kInterfaceColourKey = -327764;
 // One second of simulation before the fade-in, so the car has settled on
 // its springs by the time it can be seen.
 constexpr int kSettleSteps = 120;
 
 bool builtInProfilePending = false;
 
-struct GuiTexture {
-  std::string File, Name;
-  int ColourKey = kInterfaceColourKey;
-};
-
+// The picker, the route thumbnails and the lock are drawn without a colour key.
 std::vector<GuiTexture> GarageTextureList() {
   std::vector<GuiTexture> list = {
       {"blackback.png", "blackback"},   {"blackbackh.png", "blackbackh"}, {"blackbackm.png", "blackbackm"},
@@ -84,7 +77,7 @@ TGarage::TGarage() {
   garageTexts_ = LoadLangTexts("garaz.txt");
   trackTexts_ = LoadLangTexts("trasyopis.txt");
   carTexts_ = LoadLangTexts("samochod.txt");
-  LoadTextures();
+  assets_.LoadGuiTextures(GarageTextureList());
 
   track_ = TTrackUnit::LoadMap("garaz", -1);
   car_ = std::make_unique<TCarUnit>();
@@ -97,11 +90,7 @@ TGarage::TGarage() {
   game_camera.OrbitAngle = -45;
   game_camera.CamDistTarget = 0;
 
-  if (SoundManager) {
-    SoundManager->LoadSound(kMusic, Settings.vol_menumusic, 0, true, false, true);
-    SoundManager->PlaySound(kMusic, 0);
-    SoundManager->LoadSoundList(kSoundList);
-  }
+  assets_.StartMusic(kMusic, kSoundList);
 
   RefreshLoadingScreen();
   RefreshLoadingScreen();
@@ -121,23 +110,10 @@ TGarage::TGarage() {
 TGarage::~TGarage() {
   dump_.clear();
   shop_.reset();
-  if (TV.TextureFactory)
-    for (int id : textures_) TV.TextureFactory->Release(id);
   if (car_) StopCarSounds(*car_);
   car_.reset();
   if (track_) track_->UnLoadMap();
   track_.reset();
-  if (SoundManager) {
-    SoundManager->UnloadSound(kMusic, 0);
-    SoundManager->UnloadSoundList(kSoundList);
-  }
-}
-
-void TGarage::LoadTextures() {
-  if (!TV.TextureFactory) return;
-  const std::string folder = os::ProgramDir() + "Textures/gui/";
-  for (const GuiTexture& t : GarageTextureList())
-    textures_.push_back(TV.TextureFactory->LoadTexture(folder + t.File, t.Name, -1, -1, t.ColourKey));
 }
 
 void TGarage::LoadCar() {

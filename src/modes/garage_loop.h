@@ -20,6 +20,7 @@
 #include "car/step_cars.h"
 #include "common/fixed_step.h"
 #include "common/state_dump.h"
+#include "modes/garage_assets.h"
 #include "modes/garage_rules.h"
 #include "modes/garage_shop.h"
 #include "platform/os/text_list.h"
@@ -49,7 +50,6 @@ class TGarage {
 
  private:
   // ---- construction (garage_loop.cpp) ----
-  void LoadTextures();
   void LoadCar();
   void PlaceCameraWithoutCar();
   void RegisterDumpFields();
@@ -86,6 +86,7 @@ class TGarage {
   void DrawSpecsChart();
   void DrawSpecsTable();
 
+  TModeAssets assets_;  // declared first: freed after the track and the car
   DayCompetition competition_ = DayCompetition::Hop;
   bool mapOpen_ = false, carsOpen_ = false, sellConfirm_ = false, specsOpen_ = false, shopOpen_ = false,
        testMenuOpen_ = false;
@@ -98,7 +99,6 @@ class TGarage {
   bool escapeWasDown_ = true;  // Escape still held from the mode before is no press
 
   os::TextList garageTexts_, trackTexts_, carTexts_;
-  std::vector<int> textures_;
   std::unique_ptr<TTrackUnit> track_;
   std::unique_ptr<TCarUnit> car_;
   std::array<TSteppedCar, 1> cars_;

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
+#include "career/profiles.h"
 #include "career/save_game.h"
 #include "scenario/game_process.h"
 #include "scenario/race_profile.h"
@@ -150,6 +152,58 @@ TEST(GarageScenario, ANewCareerBuysTheCheapestCarLooksAtItAndSellsIt) {
   EXPECT_EQ(I32(save, L::kMoney), 14000 - price + offer);
   EXPECT_EQ(save[L::kCurrentCar], 0);
   EXPECT_EQ(save[Slot(1) + L::kSlotUsed], 0);
+}
+
+// A career with every one of the 22 garage places taken, at the lot.
+TEST(GarageScenario, AFullGarageBuysNothingAndSaysSo) {
+  GameFolder folder("fullgarage");
+  auto career = std::make_unique<TSaveGame>();
+  NewProfile(*career);
+  career->ProfileName = kProfile;
+  for (int slot = 1; slot <= 22; ++slot) {
+    TCarSlot& s = career->CarSlots[static_cast<std::size_t>(slot)];
+    s.Used = 1;
+    for (std::string* part : s.PartFiles()) *part = "tacana";
+    s.EngineFile = "tacana_r4";
+    s.HydroFile.clear();
+    s.CarValue = 7000;
+  }
+  career->CurrentCar = 1;
+  const std::vector<std::uint8_t> bytes = SerializeSaveGame(*career);
+  const std::string path = scenario::ProfileSaveFile(folder, kProfile);
+  folder.WriteFile("appdata/VantorGames/Halvexmontera/" + std::string(kProfile) + "/save.dat",
+                   std::string(bytes.begin(), bytes.end()));
+
+  folder.WriteFile("script.txt",
+                   "5 tap 57\n"
+                   "10 click 64 360\n"
+                   "15 click 64 360\n"  // spot 1: affordable
+                   "60 click 92 36\n");
+  const std::string dump = folder.Path("dump.jsonl");
+  const scenario::RunResult r =
+      scenario::RunGame(folder, {},
+                        folder.Environment({{"HALVEX_START_STATE", "30"},
+                                            {"HALVEX_PROFILE", kProfile},
+                                            {"HALVEX_FIXED_FRAME_MS", "50"},
+                                            {"HALVEX_WIDTH", "1280"},
+                                            {"HALVEX_HEIGHT", "720"},
+                                            {"HALVEX_INPUT_SCRIPT", folder.Path("script.txt")},
+                                            {"HALVEX_STATE_DUMP", dump},
+                                            {"HALVEX_EXIT_AFTER_FRAMES", "70"}}),
+                        120000);
+  ASSERT_EQ(r.ExitCode, 0) << r.Stderr;
+  const std::vector<nlohmann::json> lines = scenario::ReadDump(dump);
+  ASSERT_EQ(lines.size(), 70u);
+  EXPECT_TRUE(lines[59]["CardShown"].get<bool>()) << "the buy button is there";
+  EXPECT_FALSE(lines[59]["NoSlotNotice"].get<bool>());
+  EXPECT_TRUE(lines[60]["NoSlotNotice"].get<bool>());
+  for (const auto& l : {lines[60], lines.back()}) {
+    EXPECT_EQ(l["Money"], 14000);
+    EXPECT_EQ(l["CurrentCar"], 1);
+    EXPECT_EQ(l["GameState"], 31) << "still at the lot";
+    EXPECT_FALSE(l["FadeAlpha"].get<double>() > 0) << "no hand-over";
+  }
+  EXPECT_EQ(scenario::ReadText(path), std::string(bytes.begin(), bytes.end())) << "save.dat untouched";
 }
 
 }  // namespace
