@@ -225,8 +225,11 @@ void TGarage::OpenShop() {
   host.Camera = &game_camera;
   host.GarageTexts = &garageTexts_;
   host.RebuildCar = [this] {
-    const Vector3 at = car_->Position;
-    car_->InitCar(at.x, 0, at.z, true, 90, true);
+    // A new engine may sound different: its sounds are loaded afresh.
+    StopCarSounds(*car_);
+    UnloadCarSounds(*car_);
+    car_->InitCar(0, 0, 0, true, 90, true);
+    cars_[0].Car = car_.get();
   };
   host.Close = [this] { shopCloseRequested_ = true; };
   shop_.reset(OpenGarageShop(host));

@@ -1,7 +1,7 @@
 // A new career in the real executable, headless, played with the mouse: the
 // "garage" start with its built-in profile, the dealer's fly-in skipped and
 // the cheapest car bought, the car on the turntable, its specification
-// sheet and the map, and the car sold again. save.dat is read after each
+// sheet, the map and the shop, and the car sold again. save.dat is read after each
 // part at its offsets.
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@ constexpr const char* kProfile = "kivro";
 
 // 1280 x 720. Garage buttons sit in a row at y 36, x = 38.4 + k x 53.76;
 // the phone's close spot at (640, 590); the map's next arrow at (730, 360);
+// the shop's back button where the row starts;
 // the sale's confirm button at (928, 414). The dealer's next arrow at
 // (64, 360) and its buy button at (92, 36).
 constexpr const char* kToTheDealerAndBuy =
@@ -45,7 +46,9 @@ constexpr const char* kSheetMapAndSale =
     "43 click 730 360\n"
     "45 click 730 360\n"  // one click past the last track
     "50 click 38 36\n"    // closed
-    "55 click 307 36\n"   // the car list
+    "52 click 226 36\n"   // the tuning shop
+    "54 click 38 36\n"    // and its back button
+    "57 click 307 36\n"   // the car list
     "60 click 146 36\n"   // sell the selected car
     "65 click 928 414\n"; // yes
 
@@ -137,7 +140,9 @@ TEST(GarageScenario, ANewCareerBuysTheCheapestCarLooksAtItAndSellsIt) {
   EXPECT_EQ(Frame(sell, 30)["GarageScreen"], "map");
   EXPECT_EQ(Frame(sell, 41)["SelectedTrack"], 5);
   EXPECT_EQ(Frame(sell, 45)["SelectedTrack"], 5);
-  EXPECT_EQ(Frame(sell, 55)["GarageScreen"], "car list");
+  EXPECT_EQ(Frame(sell, 52)["GarageScreen"], "tuning shop");
+  EXPECT_EQ(Frame(sell, 54)["GarageScreen"], "main");
+  EXPECT_EQ(Frame(sell, 57)["GarageScreen"], "car list");
   EXPECT_EQ(Frame(sell, 60)["GarageScreen"], "sale confirmation");
   const int offer = static_cast<int>(price * 0.8 + 0.5);
   EXPECT_EQ(Frame(sell, 65)["Money"], 14000 - price + offer);
