@@ -77,6 +77,13 @@ SaleResult SellCar(TSaveGame& save, int slot) {
   return result;
 }
 
+PickerPixel ColourPickerPixel(double u, double v) {
+  auto pixel = [](double fraction, int size) {
+    return static_cast<int>(std::clamp<long long>(RoundHalfEven(fraction * size), 0, size - 1));
+  };
+  return {pixel(u, kPickerWidth), pixel(v, kPickerHeight)};
+}
+
 void ApplyMapBoost(TSaveGame& save) {
   save.Money += 1000;
   save.Respect += 10;

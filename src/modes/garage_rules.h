@@ -48,6 +48,17 @@ struct SaleResult {
 // Another slot, or one not in use, changes nothing and pays 0.
 SaleResult SellCar(TSaveGame& save, int slot);
 
+// The paint shop's colour picker, a 1024 x 256 picture: the pixel under the
+// cursor at (u, v), fractions of its width and height from ImagePicker.
+// Rounded to the nearest pixel and kept inside the picture, so a click on
+// its right or bottom edge takes the last column or row instead of reading
+// past it (which would paint the car black).
+inline constexpr int kPickerWidth = 1024, kPickerHeight = 256;
+struct PickerPixel {
+  int X = 0, Y = 0;
+};
+PickerPixel ColourPickerPixel(double u, double v);
+
 // The developer's map keys (C with numeric-pad plus), every frame held:
 // 1000 money and 10 respect more, and day 1 moves on to day 2.
 void ApplyMapBoost(TSaveGame& save);

@@ -177,6 +177,22 @@ TEST(GarageVisits, AShortPurseIsHelpedOnEveryVisitAndRespectMessagesComeOnce) {
   }
 }
 
+TEST(GaragePicker, AClickAnywhereOnThePickerReadsAPixelInsideIt) {
+  struct Case {
+    double u, v;
+    int x, y;
+  } cases[] = {
+      {0, 0, 0, 0},          {1, 1, 1023, 255},        {0.99999, 0.5, 1023, 128},
+      {0.5, 0.25, 512, 64},  {0.00048, 0.00195, 0, 0}, {0.0005, 0.002, 1, 1},
+      {1.2, -0.1, 1023, 0},
+  };
+  for (const Case& c : cases) {
+    const PickerPixel p = ColourPickerPixel(c.u, c.v);
+    EXPECT_EQ(p.X, c.x) << c.u;
+    EXPECT_EQ(p.Y, c.y) << c.v;
+  }
+}
+
 TEST(GarageMap, TheDeveloperBoostPaysAndMovesDayOneOn) {
   auto save = Career();
   ApplyMapBoost(*save);
