@@ -141,10 +141,11 @@ TEST(MenuScenario, ACareerIsTypedLoadedAndDeleted) {
   EXPECT_EQ(StatePath(made.Dump), (std::vector<int>{1, 20, 21}));
   EXPECT_TRUE(fs::exists(UserFolder(folder) + "/ROOKIE/save.dat"));
 
-  // Load it from the list: the garage again; back to the menu from there,
-  // then delete it with the confirmation, back and quit.
+  // Load it from the list: the garage again; back to the menu from there
+  // (its pause, whose "main menu" row starts at x 832, y 604), then delete
+  // it with the confirmation, back and quit.
   script = "20 click " + Button(0) + "\n30 click " + Button(1) + "\n40 click " + ProfileRow(0) + "\n50 click " +
-           Button(3) + "\n" + "120 tap " + std::to_string(kEscape) + "\n" + "170 click " + Button(0) +
+           Button(3) + "\n" + "120 tap " + std::to_string(kEscape) + "\n123 click 860 604\n" + "170 click " + Button(0) +
            "\n180 click " + Button(2) + "\n190 click " + ProfileRow(0) + "\n200 click " + Button(3) +
            "\n210 click " + Button(1) + "\n220 click " + Button(4) + "\n230 click " + Button(4) + "\n";
   MenuRun again = RunMenu(folder, script, 400);
