@@ -1,0 +1,51 @@
+// The garage's side of the tuning shop: the shop opened over the car on
+// the turntable, its frame pieces in the garage's order, and the close
+// back to the garage when the player accepts or reverts.
+#include "modes/garage_shop.h"
+
+#include "common/engine_objects.h"
+#include "common/game_state.h"
+#include "common/lang_texts.h"
+#include "modes/tuning_shop.h"
+#include "platform/os/text_list.h"
+#include "platform/physics/world.h"
+#include "sound/vantor_sound_system.h"
+
+class TGarageShop {
+ public:
+  explicit TGarageShop(const TGarageShopHost& host)
+      : host_(host), carTexts_(LoadLangTexts("samochod.txt")),
+        shop_(*host.Car, host.Slot, *host.GarageTexts, carTexts_) {
+    shop_.Hooks.PlaySound = [](const std::string& name) {
+      if (SoundManager) SoundManager->PlaySound(name, 0);
+    };
+    shop_.Hooks.StopSound = [](const std::string& name) {
+      if (SoundManager) SoundManager->StopSound(name, 0);
+    };
+    // A few milliseconds of physics let the car sink onto new wheels or
+    // springs before the next frame shows it.
+    shop_.Hooks.SettlePhysics = [] {
+      if (TV.Physics) TV.Physics->Simulate(0.005f);
+    };
+    shop_.Open();
+    dump_ = shop_.DumpFields();
+  }
+
+  void Frame(double frameTimeMs) { shop_.UpdateScrolling(frameTimeMs); }
+
+  void Draw() {
+    const TTuningShop::Outcome outcome = shop_.DrawAndClick(!Scheduler.LeaveRequested);
+    if (outcome != TTuningShop::Outcome::Open && host_.Close) host_.Close();
+  }
+
+ private:
+  TGarageShopHost host_;
+  os::TextList carTexts_;
+  TTuningShop shop_;
+  std::vector<StateDumpField> dump_;
+};
+
+TGarageShop* OpenGarageShop(const TGarageShopHost& host) { return new TGarageShop(host); }
+void FrameGarageShop(TGarageShop& shop, double frameTimeMs) { shop.Frame(frameTimeMs); }
+void DrawGarageShop(TGarageShop& shop) { shop.Draw(); }
+void CloseGarageShop(TGarageShop* shop) { delete shop; }
