@@ -31,14 +31,19 @@ class TGarageShop {
     dump_ = shop_.DumpFields();
   }
 
-  void Frame(double frameTimeMs) { shop_.UpdateScrolling(frameTimeMs); }
+  void Frame(double frameTimeMs) {
+    shop_.UpdateScrolling(frameTimeMs);
+    Closed(shop_.ClickBeforeScene(!Scheduler.LeaveRequested));
+  }
 
-  void Draw() {
-    const TTuningShop::Outcome outcome = shop_.DrawAndClick(!Scheduler.LeaveRequested);
+  void Draw() { Closed(shop_.DrawAndClick(!Scheduler.LeaveRequested)); }
+
+ private:
+  // Accept and revert end the shop; the garage frees it after this frame.
+  void Closed(TTuningShop::Outcome outcome) {
     if (outcome != TTuningShop::Outcome::Open && host_.Close) host_.Close();
   }
 
- private:
   TGarageShopHost host_;
   os::TextList carTexts_;
   TTuningShop shop_;

@@ -48,6 +48,10 @@ class TTuningShop {
   bool IsOpen() const { return ShopOpen; }
   // The strip's scrolling from the cursor, before the scene is drawn.
   void UpdateScrolling(double frameTimeMs);
+  // Before the scene: a click on the button the cursor rested on in the
+  // last frame is acted on at once, so the car drawn next already shows the
+  // change. A cursor that moved is left to DrawAndClick.
+  Outcome ClickBeforeScene(bool clicksAllowed = true);
   // The screen, its hover sounds and this frame's click (none when
   // clicksAllowed is false, as while the garage hands over).
   Outcome DrawAndClick(bool clicksAllowed = true);
@@ -102,8 +106,11 @@ class TTuningShop {
   void Hover(bool over, int id);
   const std::string& Text(int line) const;
 
+  Outcome TakeClick(int id);
+
   TCarUnit& car_;
   int slot_;
+  int drawnMouseX_ = -1, drawnMouseY_ = -1;  // where the cursor was at the last draw
   const os::TextList& garageTexts_;
   const os::TextList& carTexts_;
 };

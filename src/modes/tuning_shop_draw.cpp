@@ -38,18 +38,33 @@ void TTuningShop::UpdateScrolling(double frameTimeMs) {
 
 TTuningShop::Outcome TTuningShop::RunFrame(double frameTimeMs) {
   UpdateScrolling(frameTimeMs);
+  const Outcome early = ClickBeforeScene();
+  if (early != Outcome::Open) return early;
   return DrawAndClick();
 }
 
+TTuningShop::Outcome TTuningShop::TakeClick(int id) {
+  ConsumeClick();
+  PlayUiSound("menu_click.ogg");
+  return Click(id);
+}
+
+TTuningShop::Outcome TTuningShop::ClickBeforeScene(bool clicksAllowed) {
+  const bool rested = MouseState.MouseX == drawnMouseX_ && MouseState.MouseY == drawnMouseY_;
+  if (!ShopOpen || !clicksAllowed || !rested || HoveredButton < 0 || !MouseClicked()) return Outcome::Open;
+  return TakeClick(HoveredButton);
+}
+
 TTuningShop::Outcome TTuningShop::DrawAndClick(bool clicksAllowed) {
+  if (!ShopOpen) return Outcome::Open;
   PrevHoveredButton = HoveredButton;
   HoveredButton = -1;
   Draw();
+  drawnMouseX_ = MouseState.MouseX;
+  drawnMouseY_ = MouseState.MouseY;
   if (HoveredButton >= 0 && HoveredButton != PrevHoveredButton) PlayUiSound("menu_ontop.ogg");
   if (!clicksAllowed || HoveredButton < 0 || !MouseClicked()) return Outcome::Open;
-  ConsumeClick();
-  PlayUiSound("menu_click.ogg");
-  return Click(HoveredButton);
+  return TakeClick(HoveredButton);
 }
 
 void TTuningShop::Draw() {

@@ -199,3 +199,31 @@ TEST_F(PickerTest, OnlyAClickOnThePickerPaints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PickerTest, ClickOnTheRestingCursorActsBeforeTheScene) {
+  OpenOn(ShopCat::Paint);
+  car_.SetPaint(0.3f, 0, 1, 0);
+  MouseState.MouseX = 100;
+  MouseState.MouseY = 560;
+  MouseState.Left = false;
+  shop_->RunFrame(16);  // the cursor rests on the picker's red half
+  ASSERT_EQ(shop_->HoveredButton, ShopButton::Picker);
+
+  MouseState.MouseX = 799;  // moved to the blue half and pressed in one frame
+  MouseState.Left = true;
+  MouseState.LeftHeld = false;
+  shop_->ClickBeforeScene();
+  EXPECT_FLOAT_EQ(car_.PaintG, 1) << "a moved cursor waits for the drawing to know what it is over";
+
+  MouseState.MouseX = 100;
+  shop_->RunFrame(16);  // drawn over the red half, the click taken there
+  MouseState.LeftHeld = false;
+  car_.SetPaint(0.3f, 0, 1, 0);
+  shop_->ClickBeforeScene();
+  EXPECT_FLOAT_EQ(car_.PaintR, 1) << "painted before anything is drawn";
+  EXPECT_TRUE(MouseState.LeftHeld) << "the click is taken";
+}
+
+}  // namespace
