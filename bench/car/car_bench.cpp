@@ -1,6 +1,7 @@
 // Building cars: InitCar of the menu's fully dressed car (models, tire
-// reshape, materials, emitters, gear textures) on the headless engine, and
-// loading an opponent ladder with every car's figures. Run from the build
+// reshape, materials, emitters, gear textures) on the headless engine, the
+// rebuilds a tuning shop click makes, and loading an opponent ladder with
+// every car's figures. Run from the build
 // tree: bench/car/bench_car
 #include <benchmark/benchmark.h>
 
@@ -63,6 +64,32 @@ void BM_InitCarFullyDressed(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_InitCarFullyDressed)->Unit(benchmark::kMillisecond);
+
+// What a tuning shop click rebuilds in place: both wheel meshes (a rim,
+// tire size or stripe change) and the exhaust (an exhaust mod). Each must
+// fit well inside one frame, since the shop shows no loading screen.
+void BM_ShopRebuildWheels(benchmark::State& state) {
+  HeadlessEngine rig;
+  TCarUnit car;
+  car.Create(0);
+  car.LoadFromOpponentFile("menu/car.ini", 1);
+  car.InitCar(0, 0, 0, false, 0, true);
+  for (auto _ : state) {
+    car.BuildTires(true);
+    car.BuildRims(true);
+  }
+}
+BENCHMARK(BM_ShopRebuildWheels)->Unit(benchmark::kMillisecond);
+
+void BM_ShopRebuildExhaust(benchmark::State& state) {
+  HeadlessEngine rig;
+  TCarUnit car;
+  car.Create(0);
+  car.LoadFromOpponentFile("menu/car.ini", 1);
+  car.InitCar(0, 0, 0, false, 0, true);
+  for (auto _ : state) car.BuildExhaust(true);
+}
+BENCHMARK(BM_ShopRebuildExhaust)->Unit(benchmark::kMillisecond);
 
 void BM_LoadOpponentLadder(benchmark::State& state) {
   os::SetProgramDir(HALVEX_GAME_DIR);
