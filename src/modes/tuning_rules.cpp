@@ -101,6 +101,18 @@ double ShopTileX(int index, double scrollPos, int screenWidth) {
   return 0.1 * screenWidth - scrollPos * 15 + index * ShopStripPitch(screenWidth);
 }
 
+TTileName SplitTileName(const std::string& name) {
+  const std::size_t middle = name.size() / 2;
+  std::size_t best = std::string::npos;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] != ' ') continue;
+    const auto distance = [middle](std::size_t at) { return at > middle ? at - middle : middle - at; };
+    if (best == std::string::npos || distance(i) < distance(best)) best = i;
+  }
+  if (best == std::string::npos) return {name, ""};
+  return {name.substr(0, best), name.substr(best + 1)};
+}
+
 long long ShopTilePrice(int value, ShopPriceRule rule, double shopMod, int engineClass) {
   switch (rule) {
     case R::ShopModValue:

@@ -61,6 +61,14 @@ double ClampScrollPos(double scrollPos, int entries, int screenWidth);
 // Centre x of tile i.
 double ShopTileX(int index, double scrollPos, int screenWidth);
 
+// A tile's name too wide for its place goes on the tile's two name lines:
+// split at the blank nearest its middle (a name without blanks stays whole,
+// second part empty).
+struct TTileName {
+  std::string First, Second;
+};
+TTileName SplitTileName(const std::string& name);
+
 // ---- prices -----------------------------------------------------------------------
 
 // The tile's price before FormatMoneyText: the rule applied to the file's

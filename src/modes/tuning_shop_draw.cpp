@@ -153,12 +153,14 @@ void TTuningShop::DrawStrip() {
     Hover(ImageButtonTinted("shoptemplate", gfx::kWhite, kHoverOrange, x, y, side, side, true),
           ShopButton::FirstTile + file);
     const gfx::Color colour = ShopItems.Files[file] == fitted ? kGreen : gfx::kWhite;
-    const std::string& name2 = ShopItems.Names2[i];
-    if (name2.empty()) {
-      DrawTextCentered(ShopItems.Names[i], colour, 5, x, y - 0.0315f * w, false);
+    TTileName name{ShopItems.Names[i], ShopItems.Names2[i]};
+    if (name.Second.empty() && MeasureTextWidth(name.First, 5) > 0.95 * ShopStripPitch(Globals.ScreenWidth))
+      name = SplitTileName(name.First);
+    if (name.Second.empty()) {
+      DrawTextCentered(name.First, colour, 5, x, y - 0.0315f * w, false);
     } else {
-      DrawTextCentered(ShopItems.Names[i], colour, 5, x, y - 0.045f * w, false);
-      DrawTextCentered(name2, colour, 5, x, y - 0.0315f * w, false);
+      DrawTextCentered(name.First, colour, 5, x, y - 0.045f * w, false);
+      DrawTextCentered(name.Second, colour, 5, x, y - 0.0315f * w, false);
     }
     if (!ShopItems.Prices[i].empty()) DrawTextCentered(ShopItems.Prices[i], colour, 8, x, y + 0.03375f * w, false);
   }

@@ -136,6 +136,22 @@ TEST_F(Shop, StripScrollsUntilTheLastTileReachesTheSixthPlace) {
   EXPECT_DOUBLE_EQ(ShopTileX(9, end, width), ShopTileX(5, 0, width));
 }
 
+TEST(ShopTiles, LongNameSplitsAtTheBlankNearestItsMiddle) {
+  struct Case {
+    std::string name, first, second;
+  } cases[] = {
+      {"Centenario 100-spoke knock-off", "Centenario", "100-spoke knock-off"},
+      {"Deep Dish polished dish", "Deep Dish", "polished dish"},
+      {"Spoke King 72-spoke wire", "Spoke King", "72-spoke wire"},
+      {"Supercalifragilistic", "Supercalifragilistic", ""},
+  };
+  for (const Case& c : cases) {
+    const TTileName n = SplitTileName(c.name);
+    EXPECT_EQ(n.First, c.first) << c.name;
+    EXPECT_EQ(n.Second, c.second) << c.name;
+  }
+}
+
 TEST_F(Shop, RimSizeStaysWithinThirteenToTwentySix) {
   struct Case {
     int size, button, expected;
