@@ -232,6 +232,8 @@ void TGarage::OpenShop() {
     cars_[0].Car = car_.get();
   };
   host.Close = [this] { shopCloseRequested_ = true; };
+  // The pause dialog is drawn over the shop and takes the clicks.
+  host.ClicksAllowed = [this] { return !paused_; };
   shop_.reset(OpenGarageShop(host));
   shopOpen_ = true;
 }

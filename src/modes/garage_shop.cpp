@@ -33,12 +33,15 @@ class TGarageShop {
 
   void Frame(double frameTimeMs) {
     shop_.UpdateScrolling(frameTimeMs);
-    Closed(shop_.ClickBeforeScene(!Scheduler.LeaveRequested));
+    Closed(shop_.ClickBeforeScene(ClicksAllowed()));
   }
 
-  void Draw() { Closed(shop_.DrawAndClick(!Scheduler.LeaveRequested)); }
+  void Draw() { Closed(shop_.DrawAndClick(ClicksAllowed())); }
 
  private:
+  bool ClicksAllowed() const {
+    return !Scheduler.LeaveRequested && (!host_.ClicksAllowed || host_.ClicksAllowed());
+  }
   // Accept and revert end the shop; the garage frees it after this frame.
   void Closed(TTuningShop::Outcome outcome) {
     if (outcome != TTuningShop::Outcome::Open && host_.Close) host_.Close();

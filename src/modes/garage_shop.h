@@ -16,7 +16,8 @@
 //   DrawGarageShop   inside the garage's 2D pass, after the phone: draws the
 //                    shop's screen and acts on this frame's click on its
 //                    widgets (immediate mode, like the garage's own buttons).
-// A click is ignored while a hand-over is pending (Scheduler.LeaveRequested).
+// A click is ignored while a hand-over is pending (Scheduler.LeaveRequested)
+// and while the host's ClicksAllowed says no.
 #include <functional>
 
 namespace os {
@@ -43,6 +44,9 @@ struct TGarageShopHost {
   std::function<void()> RebuildCar;
   // Asks the garage to close the shop; it is freed after this frame.
   std::function<void()> Close;
+  // False while a dialog over the shop (the pause) owns the clicks; unset
+  // means the shop always may take them.
+  std::function<bool()> ClicksAllowed;
 };
 
 class TGarageShop;

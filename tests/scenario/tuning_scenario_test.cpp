@@ -172,15 +172,22 @@ TEST(TuningScenario, AcceptPaysTheBillAndASecondVisitRevertsToTheSameSlot) {
   EXPECT_EQ(car.CarValue - backup.CarValue, bill);
   EXPECT_EQ(after.Money, 14000 - bill);
 
-  // Second visit: a darker tint, then revert; the car slot comes out as it was.
-  std::string again = Click(20, kPhoneClose) + Click(30, kShopButton) + Click(40, Category(3)) + Click(50, kPlus06) + Click(60, kPlus06) +
-                      Click(70, kRevert) + Click(90, kDealerButton);
-  const GarageRun second = RunGarage(folder, again, 120);
+  // Second visit: a darker tint; a click on plus while the pause dialog is
+  // over the shop does nothing; then revert: the car slot comes out as it was.
+  const Point resume = {int(0.65 * kWidth) + 20, int(0.75 * kHeight)};
+  std::string again = Click(20, kPhoneClose) + Click(30, kShopButton) + Click(40, Category(3)) + Click(50, kPlus06) +
+                      Click(60, kPlus06) + "62 tap 1\n" + Click(66, kPlus06) + Click(70, resume) + Click(80, kRevert) +
+                      Click(100, kDealerButton);
+  const GarageRun second = RunGarage(folder, again, 130);
   ASSERT_EQ(second.Result.ExitCode, 0) << second.Result.Stderr;
-  bool tinted = false;
-  for (const auto& l : second.Dump)
-    if (l.contains("CarParts") && l["CarParts"]["GlassTint"] == 2) tinted = true;
-  EXPECT_TRUE(tinted) << "the tint was fitted while the shop was open";
+  int tint = 0;
+  bool paused = false;
+  for (const auto& l : second.Dump) {
+    if (l.contains("CarParts")) tint = std::max(tint, l["CarParts"]["GlassTint"].get<int>());
+    if (l.contains("Paused") && l["Paused"].get<bool>()) paused = true;
+  }
+  EXPECT_TRUE(paused);
+  EXPECT_EQ(tint, 2) << "two steps while the shop was open, none through the pause dialog";
   const TSaveGame reverted = ReadSave(folder);
   EXPECT_EQ(SlotBytes(reverted, 1), SlotBytes(after, 1));
   EXPECT_EQ(reverted.Money, after.Money);
