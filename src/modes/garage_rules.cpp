@@ -77,11 +77,11 @@ SaleResult SellCar(TSaveGame& save, int slot) {
   return result;
 }
 
-PickerPixel ColourPickerPixel(double u, double v) {
+PickerPixel ColourPickerPixel(double u, double v, int width, int height) {
   auto pixel = [](double fraction, int size) {
-    return static_cast<int>(std::clamp<long long>(RoundHalfEven(fraction * size), 0, size - 1));
+    return static_cast<int>(std::clamp<long long>(RoundHalfEven(fraction * size), 0, std::max(size - 1, 0)));
   };
-  return {pixel(u, kPickerWidth), pixel(v, kPickerHeight)};
+  return {pixel(u, width), pixel(v, height)};
 }
 
 void ApplyMapBoost(TSaveGame& save) {

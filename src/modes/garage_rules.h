@@ -52,12 +52,13 @@ SaleResult SellCar(TSaveGame& save, int slot);
 // cursor at (u, v), fractions of its width and height from ImagePicker.
 // Rounded to the nearest pixel and kept inside the picture, so a click on
 // its right or bottom edge takes the last column or row instead of reading
-// past it (which would paint the car black).
+// past it (which would paint the car black). A replacement picture of
+// another size is read by its own size.
 inline constexpr int kPickerWidth = 1024, kPickerHeight = 256;
 struct PickerPixel {
   int X = 0, Y = 0;
 };
-PickerPixel ColourPickerPixel(double u, double v);
+PickerPixel ColourPickerPixel(double u, double v, int width = kPickerWidth, int height = kPickerHeight);
 
 // The developer's map keys (C with numeric-pad plus), every frame held:
 // 1000 money and 10 respect more, and day 1 moves on to day 2.

@@ -2,18 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 
 float StepPaintAlpha(float alpha, int direction) {
   return std::clamp(alpha + direction * kPaintAlphaStep, 0.0f, 1.0f);
-}
-
-TPickerPixel PickerPixel(float u, float v, int width, int height) {
-  auto pixel = [](float f, int size) {
-    const long x = std::lround(double(f) * size);
-    return static_cast<int>(std::clamp<long>(x, 0, std::max(size - 1, 0)));
-  };
-  return {pixel(u, width), pixel(v, height)};
 }
 
 std::string SpecialModName(int special) { return "special" + std::to_string(special); }

@@ -1,6 +1,7 @@
 #pragma once
 // The paint and styling panels' rules that need no engine: the shine steps,
-// the colour picker's pixel, the body specials and their exclusive groups,
+// the colour picker's hover (its pixel is ColourPickerPixel of
+// garage_rules.h), the body specials and their exclusive groups,
 // the window tint, the ride height and the tire sizes with their spacer.
 #include <array>
 #include <string>
@@ -13,13 +14,6 @@ inline constexpr float kPaintAlphaStep = 0.05f;
 // One step of the shine buttons (direction −1 or +1), kept to 0..1.
 float StepPaintAlpha(float alpha, int direction);
 
-struct TPickerPixel {
-  int X = 0, Y = 0;
-};
-// The picker image's pixel under (u, v) (fractions of its size, 0..1): each
-// rounded to the nearest pixel and kept inside the image, so the right and
-// bottom edges read the last column and row.
-TPickerPixel PickerPixel(float u, float v, int width, int height);
 // Whether (u, v) lies on the picker (ImagePicker gives −1 outside).
 inline bool OnPicker(float u, float v) { return u >= 0 && v >= 0; }
 

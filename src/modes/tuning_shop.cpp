@@ -10,6 +10,7 @@
 #include "common/game_globals.h"
 #include "common/mouse.h"
 #include "common/ui_sounds.h"
+#include "modes/garage_rules.h"
 #include "modes/paint_rules.h"
 #include "modes/tuning_rules.h"
 #include "platform/gfx/mesh.h"
@@ -152,8 +153,8 @@ void TTuningShop::ActOnCategory(int id) {
         StepShine(car_, direction);
       } else if (id == B::Picker && OnPicker(PickerU, PickerV) && TV.TextureFactory != nullptr) {
         const int tex = TV.TextureFactory->GetTexture("colorpicker");
-        const TPickerPixel p =
-            PickerPixel(PickerU, PickerV, TV.TextureFactory->Width(tex), TV.TextureFactory->Height(tex));
+        const PickerPixel p =
+            ColourPickerPixel(PickerU, PickerV, TV.TextureFactory->Width(tex), TV.TextureFactory->Height(tex));
         PaintFromPicker(car_, TV.TextureFactory->GetPixel(tex, p.X, p.Y), h);
       }
       return;

@@ -6,6 +6,7 @@
 
 #include "common/engine_objects.h"
 #include "common/mouse.h"
+#include "modes/garage_rules.h"
 #include "modes/paint_rules.h"
 #include "platform/gfx/texture_factory.h"
 #include "rig/engine_rig.h"
@@ -38,15 +39,17 @@ TEST(PaintRules, TireSizeStepsStayInTheirRanges) {
     EXPECT_EQ(c.step(c.value, c.direction), c.expected) << c.value << " " << c.direction;
 }
 
-TEST(PaintRules, PickerPixelStaysInsideTheImage) {
+TEST(PaintRules, AReplacementPickerOfAnotherSizeIsReadByItsOwnSize) {
   struct Case {
-    float u, v;
-    int x, y;
-  } cases[] = {{0, 0, 0, 0}, {1, 1, 1023, 255}, {0.5f, 0.5f, 512, 128}, {0.9999f, 0.001f, 1023, 0}};
+    double u, v;
+    int width, height, x, y;
+  } cases[] = {
+      {1, 1, 512, 128, 511, 127}, {0.5, 0.5, 512, 128, 256, 64}, {0.7, 0.2, 1, 1, 0, 0}, {1, 0, 2048, 512, 2047, 0},
+  };
   for (const Case& c : cases) {
-    const TPickerPixel p = PickerPixel(c.u, c.v, 1024, 256);
-    EXPECT_EQ(p.X, c.x) << c.u;
-    EXPECT_EQ(p.Y, c.y) << c.v;
+    const PickerPixel p = ColourPickerPixel(c.u, c.v, c.width, c.height);
+    EXPECT_EQ(p.X, c.x) << c.width << " " << c.u;
+    EXPECT_EQ(p.Y, c.y) << c.height << " " << c.v;
   }
 }
 
