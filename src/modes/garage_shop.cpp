@@ -3,9 +3,14 @@
 // back to the garage when the player accepts or reverts.
 #include "modes/garage_shop.h"
 
+#include <string>
+#include <vector>
+
+#include "car/car_sounds.h"
 #include "common/engine_objects.h"
 #include "common/game_state.h"
 #include "common/lang_texts.h"
+#include "modes/shop_car_sounds.h"
 #include "modes/tuning_shop.h"
 #include "platform/os/text_list.h"
 #include "platform/physics/world.h"
@@ -27,6 +32,8 @@ class TGarageShop {
     shop_.Hooks.SettlePhysics = [] {
       if (TV.Physics) TV.Physics->Simulate(0.005f);
     };
+    shop_.Hooks.BeforeChange = [this] { soundsBefore_ = CarSoundTable(*host_.Car); };
+    shop_.Hooks.AfterChange = [this] { FollowCarSounds(*host_.Car, soundsBefore_); };
     shop_.Open();
     dump_ = shop_.DumpFields();
   }
@@ -51,6 +58,7 @@ class TGarageShop {
   os::TextList carTexts_;
   TTuningShop shop_;
   std::vector<StateDumpField> dump_;
+  std::vector<TCarSoundEntry> soundsBefore_;
 };
 
 TGarageShop* OpenGarageShop(const TGarageShopHost& host) { return new TGarageShop(host); }

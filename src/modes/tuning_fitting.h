@@ -19,6 +19,9 @@ struct TShopHooks {
   std::function<void(const std::string& name)> StopSound;
   // Lets the physics settle the car on its new wheels or springs.
   std::function<void()> SettlePhysics;
+  // Around every change of the car (the shop calls them): the car's own
+  // sounds can follow a new engine or a forced intake.
+  std::function<void()> BeforeChange, AfterChange;
 };
 
 // ---- mechanical categories -------------------------------------------------------

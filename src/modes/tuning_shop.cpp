@@ -126,21 +126,24 @@ void TTuningShop::Revert() {
 
 TTuningShop::Outcome TTuningShop::Click(int id) {
   ClearanceWarning = false;
-  if (id == ShopButton::Revert) {
-    Revert();
-    return Outcome::Reverted;
-  }
   if (id == ShopButton::Accept) {
     if (!AcceptShown()) return Outcome::Open;
     Accept();
     return Outcome::Accepted;
   }
-  if (id >= ShopButton::FirstCategory && id < ShopButton::FirstCategory + kShopCategoryCount)
+  if (Hooks.BeforeChange) Hooks.BeforeChange();
+  Outcome outcome = Outcome::Open;
+  if (id == ShopButton::Revert) {
+    Revert();
+    outcome = Outcome::Reverted;
+  } else if (id >= ShopButton::FirstCategory && id < ShopButton::FirstCategory + kShopCategoryCount) {
     ChooseCategory(id - ShopButton::FirstCategory);
-  else
+  } else {
     ActOnCategory(id);
-  UpdateBillAndClearance();
-  return Outcome::Open;
+  }
+  if (Hooks.AfterChange) Hooks.AfterChange();
+  if (outcome == Outcome::Open) UpdateBillAndClearance();
+  return outcome;
 }
 
 void TTuningShop::ActOnCategory(int id) {
