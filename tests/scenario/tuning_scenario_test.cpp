@@ -3,8 +3,10 @@
 // accept and revert, and what save.dat keeps afterwards.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <regex>
 
 // The picker image is read here only: a private copy of the decoder.
@@ -21,6 +23,7 @@ namespace {
 using scenario::GameFolder;
 
 constexpr const char* kProfile = "tuner";
+// CareerRunSettings runs at 1280 x 720.
 constexpr int kWidth = 1280, kHeight = 720;
 
 // Button places on 1280 x 720: the garage's main buttons at 0.03 W + k ×
@@ -73,28 +76,14 @@ struct GarageRun {
 GarageRun RunGarage(const GameFolder& folder, const std::string& script, int frames) {
   folder.WriteFile("script.txt", script);
   const std::string dump = folder.Path("dump.jsonl");
-  const std::map<std::string, std::string> env = {{"HALVEX_START_STATE", "20"},
-                                                  {"HALVEX_PROFILE", kProfile},
-                                                  {"HALVEX_FIXED_FRAME_MS", "50"},
-                                                  {"HALVEX_WIDTH", std::to_string(kWidth)},
-                                                  {"HALVEX_HEIGHT", std::to_string(kHeight)},
-                                                  {"HALVEX_SEED", "7"},
-                                                  {"HALVEX_STATE_DUMP", dump},
-                                                  {"HALVEX_INPUT_SCRIPT", folder.Path("script.txt")},
-                                                  {"HALVEX_EXIT_AFTER_FRAMES", std::to_string(frames)}};
+  std::map<std::string, std::string> env = scenario::CareerRunSettings(kProfile, "20", dump, frames);
+  env["HALVEX_INPUT_SCRIPT"] = folder.Path("script.txt");
   GarageRun r;
   r.Result = scenario::RunGame(folder, {}, folder.Environment(env), 120000);
   r.Dump = scenario::ReadDump(dump);
   return r;
 }
 
-TSaveGame ReadSave(const GameFolder& folder) {
-  std::ifstream in(scenario::ProfileSaveFile(folder, kProfile), std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  TSaveGame save;
-  DeserializeSaveGame(bytes.data(), bytes.size(), save);
-  return save;
-}
 std::vector<std::uint8_t> SlotBytes(const TSaveGame& save, int slot) {
   const std::vector<std::uint8_t> all = SerializeSaveGame(save);
   const std::size_t at = save_layout::kCarSlots + std::size_t(slot - 1) * save_layout::kCarSlotSize;
@@ -150,7 +139,9 @@ TEST(TuningScenario, AcceptPaysTheBillAndASecondVisitRevertsToTheSameSlot) {
   ASSERT_TRUE(ShopWasOpen(first.Dump)) << "the shop button did not open the shop; states:" << StatesSeen(first.Dump)
                                        << "\n" << first.Result.Stderr;
 
-  const TSaveGame after = ReadSave(folder);
+  const std::unique_ptr<TSaveGame> saved = scenario::ReadProfileSave(folder, kProfile);
+  ASSERT_NE(saved, nullptr);
+  const TSaveGame& after = *saved;
   const TCarSlot& car = after.CarSlots[1];
   const TCarSlot& backup = after.CarSlots[254];
   EXPECT_EQ(car.EngineMods[0], "camshaft1");
@@ -188,9 +179,10 @@ TEST(TuningScenario, AcceptPaysTheBillAndASecondVisitRevertsToTheSameSlot) {
   }
   EXPECT_TRUE(paused);
   EXPECT_EQ(tint, 2) << "two steps while the shop was open, none through the pause dialog";
-  const TSaveGame reverted = ReadSave(folder);
-  EXPECT_EQ(SlotBytes(reverted, 1), SlotBytes(after, 1));
-  EXPECT_EQ(reverted.Money, after.Money);
+  const std::unique_ptr<TSaveGame> reverted = scenario::ReadProfileSave(folder, kProfile);
+  ASSERT_NE(reverted, nullptr);
+  EXPECT_EQ(SlotBytes(*reverted, 1), SlotBytes(after, 1));
+  EXPECT_EQ(reverted->Money, after.Money);
 }
 
 }  // namespace
