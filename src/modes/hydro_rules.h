@@ -46,12 +46,13 @@ struct TLampTint {
 TLampTint PumpLampTint(int pump, bool busy, int pumpCount);
 
 // ---- the stage's suspension ----------------------------------------------------------------
-// The stage puts every car on the same show springs: stiff and lightly
-// damped, so the body bounces on them and a pump fired as it lands throws
-// it higher. Given per kilogram a wheel carries, so a heavy car bounces
-// like a light one.
-inline constexpr double kStageSpringPerKg = 4000;  // N/m per kg: about 10 Hz
-inline constexpr double kStageShockPerKg = 10;     // N s/m per kg: about 8 % of critical
+// The stage puts every car on the same show springs, hardly damped, so the
+// body keeps bouncing on them and a front switch worked in time with the
+// bounce throws it higher each time (the dump at the top of a stroke pulls
+// the wheels off the ground). Given per kilogram a wheel carries, so a
+// heavy car bounces at the same rhythm as a light one.
+inline constexpr double kStageSpringPerKg = 120;  // N/m per kg: a bounce of about 2 Hz
+inline constexpr double kStageShockPerKg = 0.1;  // N s/m per kg: hardly damped
 struct TStageSuspension {
   double Spring = 0, Shock = 0;  // N/m and N s/m of one wheel
 };

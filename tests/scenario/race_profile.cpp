@@ -30,13 +30,17 @@ std::string ProfileSaveFile(const GameFolder& folder, const std::string& profile
   return folder.Path("appdata/VantorGames/Halvexmontera/" + profile + "/save.dat");
 }
 
-void WriteRaceProfile(const GameFolder& folder, const std::string& profile) {
+static std::unique_ptr<TSaveGame> RaceCareer(const std::string& profile) {
   auto save = std::make_unique<TSaveGame>();
   NewProfile(*save);
   save->ProfileName = profile;
   save->CurrentCar = 1;
   FillSlot(save->CarSlots[1], "bellamar", "bellamar_v8big");
   FillSlot(save->CarSlots[255], "tacana", "tacana_r4");
+  return save;
+}
+
+static void WriteSave(const GameFolder& folder, const std::string& profile, const std::unique_ptr<TSaveGame>& save) {
   const std::vector<std::uint8_t> bytes = SerializeSaveGame(*save);
   const std::string path = ProfileSaveFile(folder, profile);
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -67,6 +71,19 @@ std::unique_ptr<TSaveGame> ReadProfileSave(const GameFolder& folder, const std::
   auto save = std::make_unique<TSaveGame>();
   DeserializeSaveGame(bytes.data(), bytes.size(), *save);
   return save;
+}
+
+void WriteRaceProfile(const GameFolder& folder, const std::string& profile) {
+  WriteSave(folder, profile, RaceCareer(profile));
+}
+
+void WriteHydroProfile(const GameFolder& folder, const std::string& profile, const std::string& hydroFile,
+                       bool introSeen) {
+  auto save = RaceCareer(profile);
+  save->CarSlots[1].HydroFile = hydroFile;
+  if (introSeen)
+    for (std::size_t flag : {10, 11, 12}) save->EventFlags[flag] = 1;
+  WriteSave(folder, profile, save);
 }
 
 }  // namespace scenario

@@ -23,5 +23,9 @@ std::map<std::string, std::string> CareerRunSettings(const std::string& profile,
 // The profile's save.dat as the game wrote it; a test failure and null when
 // it is missing or not a whole save file.
 std::unique_ptr<TSaveGame> ReadProfileSave(const GameFolder& folder, const std::string& profile);
+// The same career with a hydraulics kit ("hydro4_dancer"...) in the car of
+// slot 1; `introSeen` marks the competitions' phone introductions as read.
+void WriteHydroProfile(const GameFolder& folder, const std::string& profile, const std::string& hydroFile,
+                       bool introSeen);
 
 }  // namespace scenario
