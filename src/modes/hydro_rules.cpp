@@ -47,5 +47,5 @@ TLampTint PumpLampTint(int pump, bool busy, int pumpCount) {
 
 TStageSuspension StageSuspension(int bodyMassKg) {
   const double perWheel = std::max(1, bodyMassKg) / 4.0;
-  return {kStageSpringPerKg * perWheel, kStageShockPerKg * perWheel};
+  return {kStageSpringPerKg * perWheel, kStageShockPerKg * perWheel, kStageTravelM};
 }

@@ -46,14 +46,18 @@ struct TLampTint {
 TLampTint PumpLampTint(int pump, bool busy, int pumpCount);
 
 // ---- the stage's suspension ----------------------------------------------------------------
-// The stage puts every car on the same show springs, hardly damped, so the
-// body keeps bouncing on them and a front switch worked in time with the
-// bounce throws it higher each time (the dump at the top of a stroke pulls
-// the wheels off the ground). Given per kilogram a wheel carries, so a
-// heavy car bounces at the same rhythm as a light one.
-inline constexpr double kStageSpringPerKg = 120;  // N/m per kg: a bounce of about 2 Hz
-inline constexpr double kStageShockPerKg = 0.1;  // N s/m per kg: hardly damped
+// The stage puts every car on the same show springs, hardly damped and
+// with the long travel of a hopping set-up, so the body keeps bouncing on
+// them and a front switch worked in time with the bounce throws it higher
+// each time (dumping at the top of a stroke pulls the wheels off the
+// ground). Given per kilogram a wheel carries, so a heavy car bounces at
+// the same rhythm as a light one; with the kits' oil offset the car still
+// stands at its usual height.
+inline constexpr double kStageSpringPerKg = 250;  // N/m per kg: a bounce of about 3 Hz
+inline constexpr double kStageShockPerKg = 0.1;   // N s/m per kg: hardly damped
+inline constexpr double kStageTravelM = 0.3;      // suspension travel, m
 struct TStageSuspension {
   double Spring = 0, Shock = 0;  // N/m and N s/m of one wheel
+  double Length = kStageTravelM;
 };
 TStageSuspension StageSuspension(int bodyMassKg);

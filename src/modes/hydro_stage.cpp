@@ -212,6 +212,7 @@ void THydroStage::SetUpCarOnStage() {
   const TStageSuspension susp = StageSuspension(car.BodyMass);
   car.SuspSpring = susp.Spring;
   car.SuspShock = susp.Shock;
+  car.SuspLength = susp.Length;
   if (!TV.Physics || !TV.Physics->BodyExists(car.PhysicsBody)) return;
   physics::World& w = *TV.Physics;
   const float mass = static_cast<float>(car.BodyMass);

@@ -46,11 +46,11 @@ std::string Key(int frame, int key, bool down) {
   return std::to_string(frame) + " key " + std::to_string(key) + (down ? " down\n" : " up\n");
 }
 
-// The front switch (W) held for 300 ms and let go for 260 ms, over and
+// The front switch (W) held for 200 ms and let go for 200 ms, over and
 // over: about the rhythm of the stage's springs.
 std::string HopRhythm(int fromFrame, int toFrame) {
   std::string s;
-  const int hold = 300 / kFrameMs, period = (300 + 260) / kFrameMs;
+  const int hold = 200 / kFrameMs, period = 400 / kFrameMs;
   for (int f = fromFrame; f + hold < toFrame; f += period) s += Key(f, 17, true) + Key(f + hold, 17, false);
   return s;
 }
