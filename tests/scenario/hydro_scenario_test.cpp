@@ -16,15 +16,8 @@ using scenario::GameFolder;
 constexpr const char* kProfile = "hopper";
 constexpr int kFrameMs = 20;
 
-std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-std::int32_t I32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  std::int32_t v;
-  std::memcpy(&v, b.data() + at, 4);
-  return v;
-}
+using scenario::I32;
+using scenario::ReadBytes;
 
 std::vector<nlohmann::json> RunState(const GameFolder& folder, const std::string& state, int frames) {
   const std::string dump = folder.Path("dump.jsonl");

@@ -1,5 +1,6 @@
 #include "scenario/race_profile.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,6 +26,17 @@ void FillSlot(TCarSlot& slot, const std::string& car, const std::string& engine)
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::int32_t I32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  std::int32_t v;
+  std::memcpy(&v, bytes.data() + at, 4);
+  return v;
+}
 
 std::string ProfileSaveFile(const GameFolder& folder, const std::string& profile) {
   return folder.Path("appdata/VantorGames/Halvexmontera/" + profile + "/save.dat");
