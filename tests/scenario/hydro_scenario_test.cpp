@@ -14,7 +14,7 @@ namespace {
 using scenario::GameFolder;
 
 constexpr const char* kProfile = "hopper";
-constexpr int kFrameMs = 20;
+constexpr int kFrameMs = 40;
 
 using scenario::I32;
 using scenario::ReadBytes;
@@ -94,9 +94,10 @@ TEST(HydroTestScenario, EachSwitchRaisesItsCornersFromTheFirstFrame) {
   std::vector<int> sampleAt;
   int f = 1;
   for (const Press& p : presses) {
-    script += Key(f, p.Key, true) + Key(f + 30, p.Key, false);
-    sampleAt.push_back(f + 29);
-    f += 110;
+    const int hold = 600 / kFrameMs;
+    script += Key(f, p.Key, true) + Key(f + hold, p.Key, false);
+    sampleAt.push_back(f + hold - 1);
+    f += 2200 / kFrameMs;
   }
   folder.WriteFile("script.txt", script);
   const auto dump = RunState(folder, "60", f);
