@@ -139,12 +139,13 @@ TEST_F(HydroMode, AContestWithoutALiftPaysNothingButRespect) {
   const int money = Profile.Money, respect = Profile.Respect;
   THydroComp_Jump hop;
   THydroStage& stage = hop.Stage();
+  SetEventClock(0, 5, 0);  // a short contest: what it pays does not depend on how long
   RunUntil(hop, [&] { return stage.Finished; });
   EXPECT_EQ(hop.BestHeight, 0.0);
   EXPECT_EQ(stage.Prize, 0);
   EXPECT_EQ(Profile.Money, money);
   EXPECT_EQ(Profile.Respect, respect + 5);
-  // The rear was held fully up the whole minute.
+  // The rear was held fully up the whole contest.
   const TCarUnit& car = stage.Car();
   EXPECT_DOUBLE_EQ(car.CornerTarget[2], car.CylRear * 0.0254);
   EXPECT_DOUBLE_EQ(car.CornerTarget[3], car.CylRear * 0.0254);
