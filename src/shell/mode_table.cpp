@@ -4,6 +4,8 @@
 #include "modes/dealer_loop.h"
 #include "modes/dev_drive_loop.h"
 #include "modes/garage_loop.h"
+#include "modes/hydro_hop.h"
+#include "modes/hydro_test_mode.h"
 #include "modes/intro_loop.h"
 #include "modes/lobby_loop.h"
 #include "modes/menu_loop.h"
@@ -29,6 +31,10 @@ std::unique_ptr<ModeHandle> ConstructMode(std::uint8_t code) {
       return MakeMode<TUsedCars>();
     case StateCode::Lobby:
       return MakeMode<TLobby>();
+    case StateCode::TestHydro:
+      return MakeMode<TTestHydro>();
+    case StateCode::HydroJump:
+      return MakeMode<THydroComp_Jump>();
     default:
       // The modes still to come: a screen that leads on to where they would.
       return MakeMode<TPlaceholderMode>(code);

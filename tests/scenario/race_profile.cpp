@@ -1,5 +1,6 @@
 #include "scenario/race_profile.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,17 +27,32 @@ void FillSlot(TCarSlot& slot, const std::string& car, const std::string& engine)
 
 }  // namespace
 
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::int32_t I32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  std::int32_t v;
+  std::memcpy(&v, bytes.data() + at, 4);
+  return v;
+}
+
 std::string ProfileSaveFile(const GameFolder& folder, const std::string& profile) {
   return folder.Path("appdata/VantorGames/Halvexmontera/" + profile + "/save.dat");
 }
 
-void WriteRaceProfile(const GameFolder& folder, const std::string& profile) {
+static std::unique_ptr<TSaveGame> RaceCareer(const std::string& profile) {
   auto save = std::make_unique<TSaveGame>();
   NewProfile(*save);
   save->ProfileName = profile;
   save->CurrentCar = 1;
   FillSlot(save->CarSlots[1], "bellamar", "bellamar_v8big");
   FillSlot(save->CarSlots[255], "tacana", "tacana_r4");
+  return save;
+}
+
+static void WriteSave(const GameFolder& folder, const std::string& profile, const std::unique_ptr<TSaveGame>& save) {
   const std::vector<std::uint8_t> bytes = SerializeSaveGame(*save);
   const std::string path = ProfileSaveFile(folder, profile);
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -67,6 +83,19 @@ std::unique_ptr<TSaveGame> ReadProfileSave(const GameFolder& folder, const std::
   auto save = std::make_unique<TSaveGame>();
   DeserializeSaveGame(bytes.data(), bytes.size(), *save);
   return save;
+}
+
+void WriteRaceProfile(const GameFolder& folder, const std::string& profile) {
+  WriteSave(folder, profile, RaceCareer(profile));
+}
+
+void WriteHydroProfile(const GameFolder& folder, const std::string& profile, const std::string& hydroFile,
+                       bool introSeen) {
+  auto save = RaceCareer(profile);
+  save->CarSlots[1].HydroFile = hydroFile;
+  if (introSeen)
+    for (std::size_t flag : {10, 11, 12}) save->EventFlags[flag] = 1;
+  WriteSave(folder, profile, save);
 }
 
 }  // namespace scenario

@@ -33,15 +33,8 @@ bool HasTrack(const GameFolder& folder) {
 std::string SavePath(const GameFolder& folder) { return scenario::ProfileSaveFile(folder, kProfile); }
 void WriteProfile(const GameFolder& folder) { scenario::WriteRaceProfile(folder, kProfile); }
 
-std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-std::int32_t I32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  std::int32_t v;
-  std::memcpy(&v, b.data() + at, 4);
-  return v;
-}
+using scenario::I32;
+using scenario::ReadBytes;
 long long TimeMsAt(const std::vector<std::uint8_t>& b, std::size_t at) {
   float f[3];
   std::memcpy(f, b.data() + at, 12);

@@ -31,10 +31,11 @@ TEST(Startup, CommandLineAndStartStateChooseTheFirstMode) {
     std::string StartState;
     int Want;  // GameState after the first frame: the constructed mode's frame code
     bool Career = false;  // the mode parks the profile's car on a race track
+    bool Hydraulics = false;  // the hop puts the profile's car, with its kit, on the stage
   } cases[] = {
       {{}, "", 101},          {{"nointro"}, "", 1},         {{"garage"}, "", 21},
       {{"dealer"}, "", 31},   {{"NoIntro"}, "", 101},        {{"race", "nointro"}, "", 101},
-      {{}, "50", 51, true},   {{"nointro"}, "70", 71},
+      {{}, "50", 51, true},   {{"nointro"}, "70", 71, false, true},
   };
   const bool haveTrack = std::filesystem::exists(folder.GameDir() + "/Models/trasa1/start.ini");
   for (const Case& c : cases) {
@@ -45,6 +46,10 @@ TEST(Startup, CommandLineAndStartStateChooseTheFirstMode) {
     if (c.Career) {
       scenario::WriteRaceProfile(folder, "racer");
       extra["HALVEX_PROFILE"] = "racer";
+    }
+    if (c.Hydraulics) {
+      scenario::WriteHydroProfile(folder, "hopper", "hydro1_street", true);
+      extra["HALVEX_PROFILE"] = "hopper";
     }
     scenario::RunResult r = scenario::RunGame(folder, c.Args, folder.Environment(extra));
     const std::string what = (c.Args.empty() ? std::string("(none)") : c.Args[0]) + " / " + c.StartState;

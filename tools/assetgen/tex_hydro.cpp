@@ -183,34 +183,33 @@ void Switch(const std::string& out, bool on) {
 
 // A pump motor with its lamp; the game tints it red while the pump runs and
 // grey when the pump is not fitted, so it is drawn in light neutral tones.
+// The game stacks the four lamps closer than their square is wide (a
+// square of 0.08 screen widths every 0.06 screen heights), so the pump is a
+// low strip across the middle of its square with clear space above and
+// below: the lamps stand one over another without covering each other.
 void Pump(const std::string& out) {
   const int s = 128;
   Canvas c(s, s);
   cairo_t* cr = c.cr();
-  RoundedRect(cr, 8, 8, s - 16, s - 16, 22);
-  SetLinear(cr, 0, 8, 0, s - 8, {{0, {0.42, 0.43, 0.46, 0.9}}, {1, {0.15, 0.155, 0.17, 0.9}}});
+  RoundedRect(cr, 8, 44, s - 16, 40, 12);
+  SetLinear(cr, 0, 44, 0, 84, {{0, {0.42, 0.43, 0.46, 0.9}}, {1, {0.15, 0.155, 0.17, 0.9}}});
   cairo_fill_preserve(cr);
   SetColor(cr, {1, 1, 1, 0.6});
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
-  // Motor body: a ribbed cylinder lying across, the reservoir on top.
-  RoundedRect(cr, 22, 54, 70, 40, 12);
-  SetLinear(cr, 0, 54, 0, 94, {{0, {0.95, 0.95, 0.96, 1}}, {0.5, {0.7, 0.71, 0.74, 1}}, {1, {0.45, 0.46, 0.5, 1}}});
+  // Motor body: a ribbed cylinder lying across, the reservoir at its end.
+  RoundedRect(cr, 18, 52, 62, 24, 8);
+  SetLinear(cr, 0, 52, 0, 76, {{0, {0.95, 0.95, 0.96, 1}}, {0.5, {0.7, 0.71, 0.74, 1}}, {1, {0.45, 0.46, 0.5, 1}}});
   cairo_fill(cr);
-  for (int i = 0; i < 6; ++i) {
-    cairo_rectangle(cr, 30 + i * 10, 56, 3, 36);
-  }
+  for (int i = 0; i < 6; ++i) cairo_rectangle(cr, 24 + i * 9, 54, 3, 20);
   SetColor(cr, {0, 0, 0, 0.25});
   cairo_fill(cr);
-  RoundedRect(cr, 34, 26, 40, 28, 6);
-  SetLinear(cr, 0, 26, 0, 54, {{0, {0.9, 0.9, 0.92, 1}}, {1, {0.6, 0.61, 0.64, 1}}});
-  cairo_fill(cr);
-  RoundedRect(cr, 92, 64, 14, 20, 4);
+  RoundedRect(cr, 80, 56, 12, 16, 3);
   SetColor(cr, {0.75, 0.76, 0.8, 1});
   cairo_fill(cr);
   // The lamp.
-  cairo_arc(cr, 92, 36, 12, 0, 2 * kPi);
-  SetRadial(cr, 89, 33, 1, 13, {{0, pal::kWhite}, {1, {0.75, 0.75, 0.78, 1}}});
+  cairo_arc(cr, 104, 64, 10, 0, 2 * kPi);
+  SetRadial(cr, 101, 61, 1, 11, {{0, pal::kWhite}, {1, {0.75, 0.75, 0.78, 1}}});
   cairo_fill_preserve(cr);
   SetColor(cr, {0.2, 0.2, 0.22, 1});
   cairo_set_line_width(cr, 2);
