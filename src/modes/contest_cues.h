@@ -1,0 +1,24 @@
+#pragma once
+// What the dance and freestyle rules hand back to their mode besides their
+// own state: the sounds a judging step asks for (the mode plays them through
+// the sound manager), and the switch letters both contests name the nine
+// hydraulic switches by.
+#include <string>
+#include <vector>
+
+#include "car/car_hydraulics.h"
+
+// Switch k (the HydroSwitches index) is letter kSwitchLetters[k]: front-left,
+// front, front-right; left, all, right; rear-left, rear, rear-right.
+inline constexpr char kSwitchLetters[kHydroSwitchCount + 1] = "qweasdzxc";
+
+struct TSoundCue {
+  std::string Name;
+  bool UnlessPlaying = false;  // at 100 % and only when not already playing
+  friend bool operator==(const TSoundCue&, const TSoundCue&) = default;
+};
+using TSoundCues = std::vector<TSoundCue>;
+
+// One of the numbered crowd cheers, "aplaus2.ogg" .. "aplaus5.ogg", drawn
+// with RandomInt; never restarted while it plays.
+TSoundCue RandomApplause();
