@@ -56,7 +56,6 @@ TEST(DanceSongs, EverySongHasPlayableStepsOnItsBeats) {
     ASSERT_FALSE(lines.empty()) << "no step file dance/_" << song;
     ASSERT_LE(lines.size(), 1000u) << "the contest holds 1000 steps";
     int previous = -1000;
-    int onBeat = 0;
     for (const std::string& line : lines) {
       SCOPED_TRACE(line);
       IntAndText step = ParseIntAndText(line);
@@ -67,11 +66,31 @@ TEST(DanceSongs, EverySongHasPlayableStepsOnItsBeats) {
       EXPECT_NE(std::string("qweasdzxc").find(key[0]), std::string::npos);
       EXPECT_GE(step.Number - previous, 300) << "timing windows of two steps overlap";
       previous = step.Number;
-      if (OnsetRatio(d, step.Number) > 2.0) ++onBeat;
+      EXPECT_GT(OnsetRatio(d, step.Number), 2.0) << "a step between the beats";
     }
     int first = ParseIntAndText(lines.front()).Number;
     EXPECT_GE(first, 2000) << "the first step must scroll in before it is due";
     EXPECT_LE(previous, static_cast<int>(d.Seconds() * 1000) - 1000) << "steps after the song has ended";
-    EXPECT_GE(onBeat, static_cast<int>(lines.size() * 95 / 100)) << "steps that fall between beats";
+  }
+}
+
+// A routine a player can learn: somewhere eight steps half a bar or more
+// apart, and somewhere eight in a row a beat or less apart.
+TEST(DanceSongs, EverySongHasAnEasyAndABusyPassage) {
+  REQUIRE_AUDIO_ASSETS();
+  for (const std::string& song : Lines(kGame + "/dance/danceplaylist.txt")) {
+    SCOPED_TRACE(song);
+    std::vector<int> times;
+    for (const std::string& line : Lines(kGame + "/dance/_" + song)) times.push_back(ParseIntAndText(line).Number);
+    auto longestRun = [&](auto fits) {
+      int best = 0, run = 0;
+      for (std::size_t i = 1; i < times.size(); ++i) {
+        run = fits(times[i] - times[i - 1]) ? run + 1 : 0;
+        best = std::max(best, run);
+      }
+      return best + 1;  // steps, not gaps
+    };
+    EXPECT_GE(longestRun([](int gap) { return gap >= 1200; }), 8) << "no easy passage";
+    EXPECT_GE(longestRun([](int gap) { return gap <= 750; }), 8) << "no busy passage";
   }
 }

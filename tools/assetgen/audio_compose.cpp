@@ -251,16 +251,20 @@ Song Compose(const Style& s) {
   song.DuckFrom(kick, 0.32f);
 
   int bar = 0;
-  for (const Section& sec : s.sections) {
+  for (size_t si = 0; si < s.sections.size(); ++si) {
+    const Section& sec = s.sections[si];
     unsigned p = sec.parts;
     bool alt = (p & part::kAlt) != 0;
+    // Before a section the dancer steps into, the fill and the riser stop
+    // short of its first beat, so that beat lands on a clear kick.
+    bool clearDownbeat = si + 1 < s.sections.size() && s.sections[si + 1].steps > 0;
     for (int b = 0; b < sec.bars; ++b, ++bar) {
       bool last = b == sec.bars - 1;
       const ChordStep& ch = ChordAt(s, bar);
       bool fill = last && (p & part::kFill);
       if (p & part::kKick) song.Pattern(kick, bar, bar + 1, BarOf(alt && !s.kickAlt.empty() ? s.kickAlt : s.kick, bar));
       if (p & part::kSnare) {
-        std::string sn = fill ? "....x...x..xx.xX" : BarOf(s.snare, bar);
+        std::string sn = !fill ? BarOf(s.snare, bar) : clearDownbeat ? "....x...x..xX..." : "....x...x..xx.xX";
         song.Pattern(snare, bar, bar + 1, sn);
         if (clap >= 0 && !fill) song.Pattern(clap, bar, bar + 1, BarOf(s.snare, bar));
       }
@@ -312,7 +316,7 @@ Song Compose(const Style& s) {
     int start = bar - sec.bars;
     if (p & part::kLead) LeadSection(s, song, lead, rng, start, sec.bars, 0.9f);
     if (p & part::kCrash) song.Note(crash, static_cast<float>(start) * 4.0f, 1.0f, 60.0f, 0.9f);
-    if (p & part::kRiser) song.Note(fx, static_cast<float>(bar - 1) * 4.0f, 4.0f, 48.0f, 0.9f);
+    if (p & part::kRiser) song.Note(fx, static_cast<float>(bar - 1) * 4.0f, clearDownbeat ? 3.5f : 4.0f, 48.0f, 0.9f);
   }
   if (vinyl >= 0) song.Note(vinyl, 0.0f, static_cast<float>(bars) * 4.0f, 60.0f, 1.0f);
   return song;

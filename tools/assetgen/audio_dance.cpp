@@ -116,7 +116,7 @@ bool GenerateDance(const std::string& out) {
   return RunJobs(std::move(jobs));
 }
 
-const assetgen::Register reg{{"dance", 1, GenerateDance}};
+const assetgen::Register reg{{"dance", 2, GenerateDance}};
 
 }  // namespace
 }  // namespace assetgen::audio
