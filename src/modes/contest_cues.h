@@ -22,3 +22,6 @@ using TSoundCues = std::vector<TSoundCue>;
 // One of the numbered crowd cheers, "aplaus2.ogg" .. "aplaus5.ogg", drawn
 // with RandomInt; never restarted while it plays.
 TSoundCue RandomApplause();
+
+// Plays the cues through the sound manager, group 0 (nothing without one).
+void PlayCues(const TSoundCues& cues);

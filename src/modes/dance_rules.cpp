@@ -6,6 +6,7 @@
 
 #include "common/helpers.h"
 #include "common/unit_texts.h"
+#include "modes/hydro_rules.h"
 
 int DanceHitPoints(int offsetMs) {
   const long long a = RoundHalfEven(std::abs(offsetMs) / 10.0);
@@ -87,16 +88,12 @@ bool UpdateDanceFlip(TDanceState& state, double rollDeg, double frameMs) {
   return state.FlipTimer == 1.0;
 }
 
-TContestPayout DancePayout(int score, double styleMultiplier, double flipTimer) {
-  TContestPayout p;
-  p.StyleMultiplier = styleMultiplier;
-  p.Prize = static_cast<int>(std::max(0LL, RoundHalfEven(score * 1.5 * styleMultiplier)));
-  if (flipTimer == 1.0) {
-    p.Prize = 0;
-    p.StyleMultiplier = 1.0;
-  }
-  p.Respect = flipTimer < 1.0 ? 5 : 0;
-  return p;
+TDanceEnding DanceEnding(int score, double flipTimer) {
+  TDanceEnding e;
+  e.Upright = flipTimer < 1.0;
+  e.ScoreExpression = e.Upright ? std::max(0.0, score * 1.5) : 0.0;
+  e.Respect = e.Upright ? kContestRespect : 0;
+  return e;
 }
 
 double DanceStripX(int offsetMs) { return offsetMs * 0.0002 + 0.5; }

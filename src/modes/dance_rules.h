@@ -54,14 +54,15 @@ void AdvanceDanceFrame(TDanceState& state, double frameMs);
 // which stops the song (and so the contest, with no prize).
 bool UpdateDanceFlip(TDanceState& state, double rollDeg, double frameMs);
 
-struct TContestPayout {
-  int Prize = 0;
-  double StyleMultiplier = 1.0;
+// What the end of the song pays: the score expression the stage multiplies
+// by the car's style (score x 1.5, never below 0) and the respect (5). A car
+// that ended upside down wins nothing and its style counts as 1.
+struct TDanceEnding {
+  double ScoreExpression = 0;
   int Respect = 0;
+  bool Upright = true;
 };
-// Score x 1.5 x the style multiplier, rounded (halves to even), never below
-// 0; 5 respect. A car that ended upside down wins nothing, multiplier 1.
-TContestPayout DancePayout(int score, double styleMultiplier, double flipTimer);
+TDanceEnding DanceEnding(int score, double flipTimer);
 
 // Where a step `offsetMs` from now is drawn on the strip, as a fraction of
 // the screen width (the target at 0.5; a fifth of the width per second),

@@ -1,8 +1,10 @@
 #include "shell/mode_table.h"
 
 #include "common/game_state.h"
+#include "modes/dance_loop.h"
 #include "modes/dealer_loop.h"
 #include "modes/dev_drive_loop.h"
+#include "modes/freestyle_loop.h"
 #include "modes/garage_loop.h"
 #include "modes/hydro_hop.h"
 #include "modes/hydro_test_mode.h"
@@ -35,6 +37,10 @@ std::unique_ptr<ModeHandle> ConstructMode(std::uint8_t code) {
       return MakeMode<TTestHydro>();
     case StateCode::HydroJump:
       return MakeMode<THydroComp_Jump>();
+    case StateCode::HydroDance:
+      return MakeMode<THydroComp_Dance>();
+    case StateCode::HydroFreeStyle:
+      return MakeMode<THydroComp_FreeStyle>();
     default:
       // The modes still to come: a screen that leads on to where they would.
       return MakeMode<TPlaceholderMode>(code);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/ui_sounds.h"
+#include "platform/audio/decoder.h"
 #include "platform/os/ascii.h"
 #include "platform/os/ini_file.h"
 #include "platform/os/log.h"
@@ -240,6 +241,13 @@ bool TVantorSoundSystem::IsPlaying(const std::string& name, int group) {
     return false;
   }
   return ChannelPlaying(*sound);
+}
+
+double TVantorSoundSystem::SoundSeconds(const std::string& name, int group) {
+  const TSound* sound = Lookup(name, group);
+  double seconds = 0;
+  if (!sound || audio::ProbeSeconds(device_->ResolvePath(sound->FileName), seconds) != audio::kOk) return 0;
+  return seconds;
 }
 
 void TVantorSoundSystem::SetSoundVolume(const std::string& name, int percent, int group) {

@@ -50,6 +50,9 @@ class TVantorSoundSystem {
   // percent other than 100 sets its volume first; 100 keeps the current one.
   void PlayIfStopped(const std::string& name, int group, int percent);
   bool IsPlaying(const std::string& name, int group);
+  // How long the loaded sound plays at its own rate, in seconds; 0 when it
+  // is not loaded or its file cannot be read.
+  double SoundSeconds(const std::string& name, int group);
   // Volume relative to the list and effects volume, percent 0..100.
   void SetSoundVolume(const std::string& name, int percent, int group);
   void SetSoundFrequency(const std::string& name, int frequency, int group);

@@ -7,6 +7,7 @@
 
 #include "common/random.h"
 #include "modes/dance_rules.h"
+#include "modes/hydro_rules.h"
 
 namespace {
 
@@ -129,23 +130,21 @@ TEST(DancePayout, ScoreTimesOneAndAHalfTimesStyle) {
   struct Case {
     int Score;
     double Multiplier, Flip;
-    int Prize;
-    double PaidMultiplier;
-    int Respect;
+    int Prize, Respect;
   } cases[] = {
-      {100, 1.0, 0, 150, 1.0, 5},  {100, 2.7, 0, 405, 2.7, 5},
-      {1, 1.0, 0, 2, 1.0, 5},      // 1.5: halves to even
-      {3, 1.0, 0, 4, 1.0, 5},      // 4.5
-      {-40, 1.0, 0, 0, 1.0, 5},    // a negative score pays nothing, respect all the same
-      {100, 2.7, 1.0, 0, 1.0, 0},  // upside down: nothing at all
-      {100, 2.7, 0.99, 405, 2.7, 5},
+      {100, 1.0, 0, 150, 5},   {100, 2.7, 0, 405, 5},
+      {1, 1.0, 0, 2, 5},       // 1.5: halves to even
+      {3, 1.0, 0, 4, 5},       // 4.5
+      {-40, 1.0, 0, 0, 5},     // a negative score pays nothing, respect all the same
+      {100, 2.7, 1.0, 0, 0},   // upside down: nothing at all
+      {100, 2.7, 0.99, 405, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Score);
-    TContestPayout p = DancePayout(c.Score, c.Multiplier, c.Flip);
-    EXPECT_EQ(p.Prize, c.Prize);
-    EXPECT_EQ(p.StyleMultiplier, c.PaidMultiplier);
-    EXPECT_EQ(p.Respect, c.Respect);
+    const TDanceEnding e = DanceEnding(c.Score, c.Flip);
+    EXPECT_EQ(ContestPrize(e.ScoreExpression, c.Multiplier), c.Prize);
+    EXPECT_EQ(e.Respect, c.Respect);
+    EXPECT_EQ(e.Upright, c.Flip < 1.0);
   }
 }
 

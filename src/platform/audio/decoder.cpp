@@ -74,6 +74,16 @@ int ProbeFile(const std::string& path, int& rate, int& channels) {
   return kOk;
 }
 
+int ProbeSeconds(const std::string& path, double& seconds) {
+  SF_INFO info;
+  int result = kOk;
+  SNDFILE* file = OpenFile(path, info, result);
+  if (!file) return result;
+  seconds = info.samplerate > 0 ? static_cast<double>(info.frames) / info.samplerate : 0.0;
+  sf_close(file);
+  return kOk;
+}
+
 int DecodeFile(const std::string& path, Layout layout, Pcm& out) {
   std::unique_ptr<StreamReader> reader;
   int result = StreamReader::Open(path, layout, reader);

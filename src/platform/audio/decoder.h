@@ -28,6 +28,9 @@ int DecodeFile(const std::string& path, Layout layout, Pcm& out);
 
 // Sound-file header only: rate and channel count. Same results as DecodeFile.
 int ProbeFile(const std::string& path, int& rate, int& channels);
+// Sound-file header only: how long the sound plays at its own rate, in
+// seconds. Same results as DecodeFile.
+int ProbeSeconds(const std::string& path, double& seconds);
 
 class StreamReader {
  public:
