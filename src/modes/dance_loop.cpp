@@ -107,11 +107,13 @@ void THydroComp_Dance::Started() {
 }
 
 void THydroComp_Dance::Contest() {
-  // The song's own length ends it too, by the contest's clock: a run whose
-  // frames go faster than the sound device plays (a headless test) still
-  // ends with its song.
-  const bool songOver = songMs_ > 0 && dance_.SongTime >= songMs_;
-  if (!songOver && SoundManager && SoundManager->IsPlaying(songName_, 0)) return;
+  // The song ends by the contest's own clock when its length is known, so
+  // the end matches what the frames have shown (and a run with a fixed
+  // frame time, faster or slower than the sound device, ends with its song);
+  // otherwise when the device has stopped playing it.
+  const bool songOver = songMs_ > 0 ? songStopped_ || dance_.SongTime >= songMs_
+                                    : !(SoundManager && SoundManager->IsPlaying(songName_, 0));
+  if (!songOver) return;
   const TDanceEnding e = DanceEnding(dance_.Score, dance_.FlipTimer);
   stage_.EndContest(e.ScoreExpression, e.Respect);
   if (!e.Upright) stage_.StyleMultiplier = 1.0;
@@ -123,7 +125,10 @@ void THydroComp_Dance::Switches() {
   JudgeDanceSwitches(dance_, car.Controls.HydroSwitches, cues);
   PlayCues(cues);
   const double roll = car.ChassisMesh ? car.ChassisMesh->GetRotation().z : 0.0;
-  if (UpdateDanceFlip(dance_, roll, frameTimeMs_) && SoundManager) SoundManager->StopSound(songName_, 0);
+  if (UpdateDanceFlip(dance_, roll, frameTimeMs_)) {
+    songStopped_ = true;
+    if (SoundManager) SoundManager->StopSound(songName_, 0);
+  }
 }
 
 void THydroComp_Dance::DrawStrip() {

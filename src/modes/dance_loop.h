@@ -43,6 +43,7 @@ class THydroComp_Dance {
 
   std::string songName_;
   double songMs_ = 0;  // the song's length, 0 when unknown
+  bool songStopped_ = false;  // by the flip rule
   TDanceState dance_;
   double frameTimeMs_ = 0;
   bool songFaded_ = false;

@@ -233,6 +233,18 @@ TEST_F(SoundTest, FinishedSoundReportsNotPlaying) {
   }
 }
 
+TEST_F(SoundTest, ALoadedSoundTellsItsLength) {
+  Sfx("tune.ogg", 1.25, FileKind::Ogg);
+  Sfx("blip.wav", 0.5);
+  MakeManager();
+  manager->LoadSound("tune.ogg", 100, 0, false, false, false);
+  manager->LoadSound("blip.wav", 100, 0, true, false, false);
+  EXPECT_NEAR(manager->SoundSeconds("tune", 0), 1.25, 0.01);
+  EXPECT_NEAR(manager->SoundSeconds("blip.wav", 0), 0.5, 0.01);
+  EXPECT_EQ(manager->SoundSeconds("blip.wav", 1), 0) << "not loaded in that group";
+  EXPECT_EQ(manager->SoundSeconds("missing.ogg", 0), 0);
+}
+
 TEST_F(SoundTest, SoundListEntries) {
   for (const char* n : {"a.wav", "b.wav", "c.wav", "d.ogg", "e.wav", "f.wav"}) Sfx(n);
   Text("sfx/mode.rdi",
