@@ -80,12 +80,7 @@ void AdvanceDanceFrame(TDanceState& state, double frameMs) {
 }
 
 bool UpdateDanceFlip(TDanceState& state, double rollDeg, double frameMs) {
-  if (std::fabs(rollDeg) <= 90) {
-    state.FlipTimer = 0;
-    return false;
-  }
-  StepUp(state.FlipTimer, frameMs * 0.00025);
-  return state.FlipTimer == 1.0;
+  return UpdateFlipTimer(state.FlipTimer, rollDeg, 90, frameMs);  // upside down
 }
 
 TDanceEnding DanceEnding(int score, double flipTimer) {

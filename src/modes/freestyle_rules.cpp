@@ -136,12 +136,7 @@ void ScoreFreestyleTrick(TFreestyleState& state, const std::array<bool, kHydroSw
 }
 
 bool UpdateFreestyleFlip(TFreestyleState& state, double rollDeg, double frameMs) {
-  if (std::fabs(rollDeg) <= 85) {
-    state.FlipTimer = 0;
-    return false;
-  }
-  StepUp(state.FlipTimer, frameMs * 0.00025);
-  return state.FlipTimer == 1.0;
+  return UpdateFlipTimer(state.FlipTimer, rollDeg, 85, frameMs);  // on its side
 }
 
 int FreestylePrize(int points, double styleMultiplier) {
