@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -69,12 +68,9 @@ std::vector<nlohmann::json> RunState(const GameFolder& folder, const std::string
 }
 
 std::int32_t SavedInt(const GameFolder& folder, std::size_t at) {
-  std::ifstream in(scenario::ProfileSaveFile(folder, kProfile), std::ios::binary);
-  std::vector<char> b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  EXPECT_EQ(b.size(), save_layout::kFileSize);
-  std::int32_t v = 0;
-  if (b.size() >= at + 4) std::memcpy(&v, b.data() + at, 4);
-  return v;
+  const std::vector<std::uint8_t> bytes = scenario::ReadBytes(scenario::ProfileSaveFile(folder, kProfile));
+  EXPECT_EQ(bytes.size(), save_layout::kFileSize);
+  return bytes.size() >= at + 4 ? scenario::I32(bytes, at) : 0;
 }
 
 // The last frame of the competition (state x1) and the first one.
