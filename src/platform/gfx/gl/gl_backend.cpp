@@ -372,6 +372,9 @@ class GlBackend final : public Backend {
     }
     return anisotropy_;
   }
+  void Finish() override {
+    if (context_) glFinish();
+  }
 
  private:
   GlFrame Frame() const { return {frameFbo_, resolveFbo_, width_, height_}; }
