@@ -19,6 +19,7 @@ gfx::EngineDesc Headless() {
   d.Headless = true;
   d.Width = 400;
   d.Height = 300;
+  d.RecordDraws = true;
   return d;
 }
 
@@ -166,6 +167,34 @@ TEST(Camera, ProjectionAndCulling) {
   EXPECT_EQ(scene.CulledCount(), 2);
   EXPECT_EQ(e.Record().MeshDraws, 1);
   EXPECT_EQ(e.Record().CulledObjects, 2);
+}
+
+TEST(Camera, SmallObjectCullLeavesOutOnlyWhatIsUnderAPixel) {
+  gfx::Engine e(Headless());
+  gfx::Scene scene(e);
+  gfx::Camera* cam = scene.CreateCamera("face");
+  cam->SetViewFrustum(90, 1000, 0.1f);
+  cam->SetAspect(1);
+  cam->SetPosition({0, 0, 0});
+  cam->SetLookAt({0, 0, 1});
+  // A unit cube (radius about 0.87) in a 128-pixel face: at 50 m it is
+  // about 2 pixels across, at 500 m a sixth of one.
+  gfx::Mesh* nearCube = scene.CreateMeshBuilder("near");
+  AddCube(*nearCube, "g");
+  nearCube->SetPosition({0, 0, 50});
+  gfx::Mesh* farCube = scene.CreateMeshBuilder("far");
+  AddCube(*farCube, "g");
+  farCube->SetPosition({0, 0, 500});
+  const struct {
+    float fraction;
+    int culled;
+  } cases[] = {{0, 0}, {1.0f / 128, 1}, {1.0f / 8, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fraction);
+    scene.SetSmallObjectCull(c.fraction);
+    scene.RenderAll();
+    EXPECT_EQ(scene.CulledCount(), c.culled);
+  }
 }
 
 TEST(Effects, ParsesTechniquesPassesSurfacesAndRejectsBrokenFiles) {

@@ -160,7 +160,10 @@ bool Shader::Parse(const std::string& source, const std::string& what) {
           auto eq = w[i].find('=');
           std::string k = w[i].substr(0, eq), v = eq == std::string::npos ? "" : w[i].substr(eq + 1);
           if (k == "blend") {
-            p.BlendMode = v == "alpha" ? ShaderPass::Blend::Alpha : v == "add" ? ShaderPass::Blend::Add : ShaderPass::Blend::None;
+            p.BlendMode = v == "alpha"           ? ShaderPass::Blend::Alpha
+                          : v == "add"           ? ShaderPass::Blend::Add
+                          : v == "premultiplied" ? ShaderPass::Blend::Premultiplied
+                                                 : ShaderPass::Blend::None;
           } else if (k == "depth") {
             p.DepthMode = v == "off" ? ShaderPass::Depth::Off : v == "read" ? ShaderPass::Depth::Read : ShaderPass::Depth::On;
           } else if (k == "cull") {

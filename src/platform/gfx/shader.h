@@ -7,7 +7,7 @@
 //   @vertex NAME       a vertex stage
 //   @fragment NAME     a fragment stage
 //   @technique NAME    followed by one line per pass:
-//     pass VERTEX FRAGMENT [blend=none|alpha|add] [depth=on|off|read]
+//     pass VERTEX FRAGMENT [blend=none|alpha|add|premultiplied] [depth=on|off|read]
 //                          [cull=back|front|none] [target=SURFACE]
 //   @surface NAME scale=S | size=WxH [format=rgba8|rgba16f|depth]
 //                      a render surface the effect's passes draw into
@@ -34,7 +34,8 @@ class Engine;
 
 struct ShaderPass {
   std::string Vertex, Fragment;
-  enum class Blend { None, Alpha, Add } BlendMode = Blend::None;
+  // Premultiplied: colour + what is there x (1 - alpha).
+  enum class Blend { None, Alpha, Add, Premultiplied } BlendMode = Blend::None;
   enum class Depth { On, Off, Read } DepthMode = Depth::On;
   enum class Cull { Back, Front, None } CullMode = Cull::Back;
   std::string Target;
