@@ -302,11 +302,9 @@ void Scene::DrawMesh(Mesh& mesh) {
   engine_.Renderer2D().Flush();  // 2D drawn before stays under the 3D
   ++engine_.Record().MeshDraws;
   detail::Backend& backend = engine_.Backend();
-  if (backend.Headless()) {
-    // Nothing is drawn without a GPU: only the record learns of the draw.
-    if (engine_.Recording()) RecordEffects(mesh);
-    return;
-  }
+  if (engine_.Recording()) RecordEffects(mesh);
+  // Nothing is drawn without a GPU: only the record learns of the draw.
+  if (backend.Headless()) return;
   const auto& state = engine_.State();
   Camera& cam = *camera_;
   Mat4 world = mesh.GetMatrix();
@@ -394,7 +392,6 @@ void Scene::DrawMesh(Mesh& mesh) {
       for (int p = 0; tech && p < int(tech->Passes.size()); ++p) {
         if (!tech->Passes[std::size_t(p)].Enabled) continue;
         backend.DrawGeometry(gg.Gpu, s.ProgramFor(p), u, StateFor(g, &tech->Passes[std::size_t(p)]));
-        if (engine_.Recording()) engine_.Record().Count("shader:" + s.Name());
       }
     } else {
       backend.DrawGeometry(gg.Gpu, builtin_, u, StateFor(g, nullptr));
