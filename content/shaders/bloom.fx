@@ -78,7 +78,11 @@ uniform sampler2D FinalBlurMap;
 out vec4 oColor;
 void main() {
   // Blended as glow + frame * (1 - alpha): the frame at SceneIntensity.
-  oColor = vec4(texture(FinalBlurMap, vUv).rgb * GlowIntensity, 1.0 - clamp(SceneIntensity, 0.0, 1.0));
+  vec3 glow = texture(FinalBlurMap, vUv).rgb * GlowIntensity;
+  float alpha = 1.0 - clamp(SceneIntensity, 0.0, 1.0);
+  // A glow under half a step of the frame's 8 bits changes nothing.
+  if (alpha <= 0.0 && max(glow.r, max(glow.g, glow.b)) < 0.5 / 255.0) discard;
+  oColor = vec4(glow, alpha);
 }
 
 @technique Bloom

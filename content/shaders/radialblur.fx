@@ -9,7 +9,9 @@
 // as it is, and a short smear takes fewer taps (about one every two pixels of its
 // length, never more than eight): the picture is the same, the cost follows
 // how much is smeared.
-@surface Tex scale=1
+// The copy is read at its nearest texels: eight taps averaged along the
+// smear blend it anyway, and a nearest tap costs a quarter of a blended one.
+@surface Tex scale=1 filter=nearest
 
 @common
 uniform vec2 Center = vec2(0.5, 0.5);

@@ -132,6 +132,8 @@ class Backend {
     (void)level;
     return 0;
   }
+  // Sampling of a target's texture: nearest texel or the four around blended.
+  virtual void SetTargetFilter(std::uint32_t target, bool nearest) { (void)target, (void)nearest; }
   // Waits until everything drawn so far is done (the pass timer's marks).
   virtual void Finish() {}
 

@@ -183,6 +183,7 @@ RenderSurface* Scene::CreateSurfaceFromEffect(Shader& shader, const std::string&
                     : d->Format == "depth" ? SurfaceFormat::Depth
                                            : SurfaceFormat::Rgba8;
   RenderSurface* rs = CreateRenderSurface(name.empty() ? declName : name, w, h, f);
+  if (d->Nearest) engine_.Backend().SetTargetFilter(rs->BackendTarget(), true);
   shader.SetEffectParamTexture(declName, rs->GetTexture());
   return rs;
 }

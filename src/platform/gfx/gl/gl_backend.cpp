@@ -372,6 +372,9 @@ class GlBackend final : public Backend {
     }
     return anisotropy_;
   }
+  void SetTargetFilter(std::uint32_t target, bool nearest) override {
+    if (scene_) scene_->SetTargetFilter(target, nearest);
+  }
   void Finish() override {
     if (context_) glFinish();
   }

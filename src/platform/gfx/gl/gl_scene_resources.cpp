@@ -458,6 +458,15 @@ void GlSceneResources::AttachFace(const Target& t, int face) {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texTarget, t.Texture, 0);
 }
 
+void GlSceneResources::SetTargetFilter(std::uint32_t target, bool nearest) {
+  auto it = targets_.find(target);
+  if (it == targets_.end() || it->second.Format == kFormatDepth) return;
+  const GLenum bind = it->second.Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+  glBindTexture(bind, it->second.Texture);
+  glTexParameteri(bind, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+  glTexParameteri(bind, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+}
+
 void GlSceneResources::DeleteTarget(std::uint32_t target) {
   BeforeOtherDrawing();
   auto it = targets_.find(target);
