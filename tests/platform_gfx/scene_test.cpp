@@ -210,6 +210,7 @@ uniform sampler2D SceneMap;
 void main() { o = vec4(RefIntens); }
 @surface DownsampleMap scale=0.25
 @surface Shadow size=1024x1024 format=depth
+@surface Copy scale=1 filter=nearest
 @technique Bloom
 pass v f depth=off
 pass v f blend=add
@@ -242,6 +243,8 @@ pass v f
   ASSERT_NE(shadow, nullptr);
   EXPECT_EQ(shadow->Format(), gfx::SurfaceFormat::Depth);
   EXPECT_EQ(scene.CreateSurfaceFromEffect(*s, "Nope"), nullptr);
+  EXPECT_TRUE(s->FindSurface("Copy")->Nearest);
+  EXPECT_FALSE(s->FindSurface("Shadow")->Nearest);
 
   const struct {
     const char* Why;
@@ -257,6 +260,7 @@ pass v f
       {"surface scale inf", "@vertex v\n@fragment f\n@surface S scale=inf\n@technique T\npass v f\n"},
       {"surface scale huge", "@vertex v\n@fragment f\n@surface S scale=1e30\n@technique T\npass v f\n"},
       {"surface size overflow", "@vertex v\n@fragment f\n@surface S size=99999999999x4\n@technique T\npass v f\n"},
+      {"surface filter", "@vertex v\n@fragment f\n@surface S scale=1 filter=cubic\n@technique T\npass v f\n"},
   };
   for (const auto& b : bad) {
     SCOPED_TRACE(b.Why);
