@@ -4,6 +4,13 @@
 # and tests (not for assetgen, a build tool whose speed matters more there).
 function(halvex_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12 at -O3 reports -Wrestrict on the library's own string
+  # concatenation ("text" + std::string, GCC bug 105329): nothing in the
+  # game's code overlaps, and the release build would not build with -Werror.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(HALVEX_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

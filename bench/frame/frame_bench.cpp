@@ -16,6 +16,12 @@
 // threads included) per frame. On a machine shared with other work it moves
 // far less than the wall clock, so it is the figure to compare changes by;
 // --benchmark_repetitions=<n> adds the minimum of n runs ("_min").
+//
+// After the measured frames, HALVEX_BENCH_PASS_FRAMES more (default 30; 0
+// for none) run with a wait for the renderer after each pass of the frame;
+// the ms_<pass> counters give each pass's share of those frames in
+// milliseconds, so a change shows which pass it made cheaper. The waits take
+// away the overlap between passes: they add up to more than ms_per_frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,6 +35,7 @@
 #include "engine/render_resources.h"
 #include "frame_scene.h"
 #include "platform/gfx/engine.h"
+#include "platform/gfx/pass_timer.h"
 #include "platform/gfx/render_surface.h"
 
 namespace {
@@ -43,6 +50,13 @@ int Frames() {
   const char* v = std::getenv("HALVEX_BENCH_FRAMES");
   int n = v ? std::atoi(v) : 0;
   return n > 0 ? n : 120;
+}
+
+// Frames timed pass by pass after the measured ones.
+int TimedFrames() {
+  const char* v = std::getenv("HALVEX_BENCH_PASS_FRAMES");
+  int n = v ? std::atoi(v) : -1;
+  return n >= 0 ? n : 30;
 }
 
 void ApplySize(FrameSceneOptions& o) {
@@ -73,6 +87,19 @@ void RunScene(benchmark::State& state, const std::string& name, FrameSceneOption
     if (Settings.carreflex) RenderResources.CarCubeMap->SaveTexture(base + "_carcube.png");
     if (Settings.roadreflex) RenderResources.RoadCubeMap->SaveTexture(base + "_roadcube.png");
   }
+  // Then a few frames with a wait after each pass, to see where the time
+  // goes (the waits cost the overlap between passes, so these add up to
+  // more than ms_per_frame).
+  gfx::PassTimer& timer = scene.Engine().Passes();
+  timer.SetEnabled(true);
+  timer.Reset();
+  for (int i = 0; i < TimedFrames(); ++i) scene.RenderFrame();
+  for (const auto& [pass, ms] : timer.TotalsMs()) {
+    std::string key = "ms_" + pass;
+    std::replace(key.begin(), key.end(), ' ', '_');
+    state.counters[key] = ms / std::max(1, timer.Frames());
+  }
+  timer.SetEnabled(false);
   const double frames = double(state.iterations());
   state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   state.counters["ms_per_frame"] =

@@ -1,10 +1,12 @@
 // Bloom: what is brighter than HighlightThreshold glows. Passes 0-2 run on
-// the copy of the previous frame in SceneMap: pass 0 keeps the highlights at
-// a quarter of the size (DownsampleMap), passes 1 and 2 blur them across and
-// down (HBlurMap, FinalBlurMap; BlurWidth spreads the taps). Pass 3 draws
-// the scene (SceneIntensity) with the glow added (GlowIntensity).
-// WindowSize is the screen size in pixels.
-@surface SceneMap scale=1
+// the copy of the previous frame in SceneMap (kept at half the screen's
+// size: the copy's filter averages each 2 x 2 pixels): pass 0 keeps the
+// highlights at a quarter of the size (DownsampleMap), passes 1 and 2 blur
+// them across and down (HBlurMap, FinalBlurMap; BlurWidth spreads the taps).
+// Pass 3 lays the glow (GlowIntensity) over the frame in place, the frame
+// itself weighted by SceneIntensity (0 to 1), so the frame is never copied
+// back. WindowSize is the screen size in pixels.
+@surface SceneMap scale=0.5
 @surface DownsampleMap scale=0.25
 @surface HBlurMap scale=0.25
 @surface FinalBlurMap scale=0.25
@@ -30,11 +32,9 @@ in vec2 vUv;
 uniform sampler2D SceneMap;
 out vec4 oColor;
 void main() {
-  // Four bilinear taps cover the 4 x 4 pixels of the full-size scene.
-  vec2 t = 1.0 / WindowSize;
-  vec3 c = texture(SceneMap, vUv + vec2(-t.x, -t.y)).rgb + texture(SceneMap, vUv + vec2(t.x, -t.y)).rgb +
-           texture(SceneMap, vUv + vec2(-t.x, t.y)).rgb + texture(SceneMap, vUv + vec2(t.x, t.y)).rgb;
-  c *= 0.25;
+  // One bilinear tap between 2 x 2 texels of the half-size copy covers the
+  // 4 x 4 pixels of the full-size scene.
+  vec3 c = texture(SceneMap, vUv).rgb;
   // A soft knee: just above the threshold (a bright sky) glows faintly,
   // lamps and flares at full brightness glow fully.
   float bright = dot(c, vec3(0.299, 0.587, 0.114));
@@ -74,16 +74,19 @@ void main() {
 
 @fragment combine
 in vec2 vUv;
-uniform sampler2D SceneMap;
 uniform sampler2D FinalBlurMap;
 out vec4 oColor;
 void main() {
-  vec3 c = texture(SceneMap, vUv).rgb * SceneIntensity + texture(FinalBlurMap, vUv).rgb * GlowIntensity;
-  oColor = vec4(c, 1.0);
+  // Blended as glow + frame * (1 - alpha): the frame at SceneIntensity.
+  vec3 glow = texture(FinalBlurMap, vUv).rgb * GlowIntensity;
+  float alpha = 1.0 - clamp(SceneIntensity, 0.0, 1.0);
+  // A glow under half a step of the frame's 8 bits changes nothing.
+  if (alpha <= 0.0 && max(glow.r, max(glow.g, glow.b)) < 0.5 / 255.0) discard;
+  oColor = vec4(glow, alpha);
 }
 
 @technique Bloom
 pass quad downsample depth=off cull=none target=DownsampleMap
 pass quad hblur depth=off cull=none target=HBlurMap
 pass quad vblur depth=off cull=none target=FinalBlurMap
-pass quad combine depth=off cull=none
+pass quad combine blend=premultiplied depth=off cull=none

@@ -1,5 +1,7 @@
 #include "engine/driving_frame.h"
 
+#include <string_view>
+
 #include "common/engine_objects.h"
 #include "engine/debug_keys.h"
 #include "engine/post_effects.h"
@@ -10,10 +12,6 @@
 #include "platform/physics/world.h"
 
 namespace {
-
-void Run(const std::function<void()>& step) {
-  if (step) step();
-}
 
 // The physics world's outlines (bodies, wheels, rays, contacts) over the scene.
 void DrawPhysicsDebug() {
@@ -27,21 +25,33 @@ void DrawPhysicsDebug() {
 }  // namespace
 
 void RunDrivingFrame(const DrivingFrameSteps& s) {
-  Run(s.PhysicsAndCars);
-  Run(s.TrackPasses);
-  Run(s.CarEffects);
-  Run(s.DebugKeys);
+  gfx::PassTimer& timer = TV.Engine->Passes();
+  const auto step = [&](const std::function<void()>& f, std::string_view pass) {
+    if (!f) return;
+    f();
+    timer.Mark(pass);
+  };
+  step(s.PhysicsAndCars, "physics and cars");
+  // The track passes mark their own parts (the cubes, the shadow map).
+  step(s.TrackPasses, "track passes");
+  step(s.CarEffects, "car effects");
+  step(s.DebugKeys, "debug keys");
   BeginPostEffects();
+  timer.Mark("bloom");
   TV.Engine->Clear({s.ClearR, s.ClearG, s.ClearB, 1});
   if (TV.Atmosphere) TV.Atmosphere->Atmosphere_Render();
-  Run(s.Scenery);
+  timer.Mark("sky");
+  step(s.Scenery, "scenery");
   ApplyRadialBlur();
-  Run(s.Cars);
+  timer.Mark("radial blur");
+  step(s.Cars, "cars");
   if (s.FlaresAndParticles) s.FlaresAndParticles();
   else if (TV.PartSystem) TV.PartSystem->Render();
-  Run(s.StopLights);
+  timer.Mark("flares and particles");
+  step(s.StopLights, "cars");
   if (DebugState.PhysicsDebugDisplay) DrawPhysicsDebug();
   ApplyBloom();
-  Run(s.Overlay);
+  timer.Mark("bloom");
+  step(s.Overlay, "overlay");
   if (s.Present) TV.Engine->RenderToScreen();
 }

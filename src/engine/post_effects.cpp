@@ -1,6 +1,8 @@
 #include "engine/post_effects.h"
 
 #include <algorithm>
+#include <glm/glm.hpp>
+#include <variant>
 
 #include "common/engine_objects.h"
 #include "common/settings.h"
@@ -15,6 +17,22 @@ TPostEffectState PostEffects;
 namespace {
 
 bool Usable(const gfx::Shader* s) { return s && s->Loaded(); }
+
+// Whether the radial blur would change a pixel: not while it is laid over
+// with no alpha, nor while its strength is nothing all over the screen.
+bool RadialBlurShows(const gfx::Shader& blur) {
+  if (blur.ParamFloat("BlurAlpha", 1) <= 0.001f) return false;
+  // The strength grows with the distance from Center: where even the
+  // farthest corner of the screen has none, nothing is smeared.
+  const gfx::ShaderValue* set = blur.Param("Center");
+  const gfx::Vec2* given = set ? std::get_if<gfx::Vec2>(set) : nullptr;
+  const gfx::Vec2 c = given ? *given : gfx::Vec2(0.5f, 0.5f);
+  float farthest = 0;
+  for (float x : {0.0f, 1.0f})
+    for (float y : {0.0f, 1.0f}) farthest = std::max(farthest, glm::length(gfx::Vec2(x, y) - c));
+  const float strength = (farthest - blur.ParamFloat("CenterStart", 0.25f)) * blur.ParamFloat("BlurSpread", 0) * 0.1f;
+  return strength > 0;
+}
 
 }  // namespace
 
@@ -35,13 +53,16 @@ void BeginPostEffects() {
 void ApplyRadialBlur() {
   TRenderResources& r = RenderResources;
   if (!Settings.post || !PostEffects.RadialBlurActive || !Usable(r.RadialBlurShader)) return;
-  r.SceneSurface->BltFromMainBuffer();
-  TV.Scene->DrawFullscreenQuad(*r.RadialBlurShader, 0);
+  gfx::Shader& blur = *r.RadialBlurShader;
+  if (!RadialBlurShows(blur)) return;
+  r.RadialBlurSurface->BltFromMainBuffer();
+  TV.Scene->DrawFullscreenQuad(blur, 0);
 }
 
 void ApplyBloom() {
   TRenderResources& r = RenderResources;
   if (!Settings.post || !Usable(r.BloomShader)) return;
+  // The copy for the next frame's glow first, then the glow over the frame.
   r.SceneSurface->BltFromMainBuffer();
   TV.Scene->DrawFullscreenQuad(*r.BloomShader, 3);
 }

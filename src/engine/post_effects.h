@@ -18,10 +18,12 @@ extern TPostEffectState PostEffects;
 // only pass 3 is left enabled for ApplyBloom. The glow lags one frame, so a
 // frame needs only the one copy ApplyBloom makes.
 void BeginPostEffects();
-// When RadialBlurActive: copies the frame so far into SceneSurface and
-// draws the radial blur over it.
+// When RadialBlurActive and the blur would show (BlurAlpha above 0 and some
+// strength somewhere on the screen): copies the frame so far into
+// RadialBlurSurface and draws the radial blur from it over the frame.
 void ApplyRadialBlur();
-// Copies the frame into SceneSurface and draws it back with the glow.
+// Copies the frame into SceneSurface (half size: the next frame's glow comes
+// from it) and lays the glow over the frame.
 void ApplyBloom();
 
 // What the radial blur needs of the player's car.

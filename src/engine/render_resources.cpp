@@ -5,6 +5,7 @@
 #include "common/engine_objects.h"
 #include "common/game_globals.h"
 #include "common/settings.h"
+#include "engine/reflection_cubes.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/material_factory.h"
 #include "platform/gfx/render_surface.h"
@@ -71,15 +72,17 @@ gfx::Shader* MakeShader(const char* name, const char* file, const char* failureT
   return s;
 }
 
-// A bloom surface as the effect declares it; when the effect did not load
-// the surface still exists (at the size the effect ships with) so that every
-// handle is valid.
-gfx::RenderSurface* BloomSurface(const char* declName, float fallbackScale) {
-  gfx::RenderSurface* rs = TV.Scene->CreateSurfaceFromEffect(*RenderResources.BloomShader, declName);
+// A post-effect surface as the effect declares it; when the effect did not
+// load the surface still exists (at the size the effect ships with) so that
+// every handle is valid.
+gfx::RenderSurface* EffectSurface(gfx::Shader& effect, const char* declName, float fallbackScale,
+                                  const char* name = nullptr) {
+  const std::string surfaceName = name ? name : declName;
+  gfx::RenderSurface* rs = TV.Scene->CreateSurfaceFromEffect(effect, declName, surfaceName);
   if (!rs) {
     int w = std::max(1, int(float(Globals.ScreenWidth) * fallbackScale));
     int h = std::max(1, int(float(Globals.ScreenHeight) * fallbackScale));
-    rs = TV.Scene->CreateRenderSurface(declName, w, h);
+    rs = TV.Scene->CreateRenderSurface(surfaceName, w, h);
   }
   rs->SetBackgroundColor({0, 0, 0, 1});
   return rs;
@@ -146,14 +149,17 @@ void CreateShadersAndSurfaces(const TRenderResourceEvents& events) {
   r.LightMapEmissiveShader = MakeShader("Basic_LightMap_Emmisive", "Basic_LightMap_Emmisive.fx", kFailed, events);
   r.LightMapShader = MakeShader("Basic_LightMap", "Basic_LightMap.fx", kFailed, events);
 
-  r.RoadCubeMap = scene.CreateCubeRenderSurface("CMap2", Settings.reflres, SurfaceFormatFromCode(22));
-  r.SceneSurface = BloomSurface("SceneMap", 1.0f);
-  r.DownsampleSurface = BloomSurface("DownsampleMap", 0.25f);
-  r.HBlurSurface = BloomSurface("HBlurMap", 0.25f);
-  r.FinalBlurSurface = BloomSurface("FinalBlurMap", 0.25f);
+  // The road's reflection is faint: half the size is all it shows (see
+  // reflection_cubes.h).
+  r.RoadCubeMap = scene.CreateCubeRenderSurface("CMap2", RoadCubeSide(Settings.reflres), SurfaceFormatFromCode(22));
+  r.SceneSurface = EffectSurface(*r.BloomShader, "SceneMap", 0.5f);
+  r.DownsampleSurface = EffectSurface(*r.BloomShader, "DownsampleMap", 0.25f);
+  r.HBlurSurface = EffectSurface(*r.BloomShader, "HBlurMap", 0.25f);
+  r.FinalBlurSurface = EffectSurface(*r.BloomShader, "FinalBlurMap", 0.25f);
   r.ShadowSurface = scene.CreateRenderSurface("shadowrs", Settings.shadowres, Settings.shadowres, SurfaceFormatFromCode(26));
   r.ShadowSurface->SetBackgroundColor({0, 0, 0, 0});
   r.CarCubeMap = scene.CreateCubeRenderSurface("CMap", Settings.reflres, SurfaceFormatFromCode(22));
+  r.RadialBlurSurface = EffectSurface(*r.RadialBlurShader, "Tex", 1.0f, "RadialBlurMap");
   // The light camera only ever draws into the square shadow surface.
   if (TV.LightCamera) TV.LightCamera->SetAspect(1);
 
@@ -171,7 +177,7 @@ void CreateShadersAndSurfaces(const TRenderResourceEvents& events) {
   r.BloomShader->SetEffectParamTexture("DownsampleMap", r.DownsampleSurface->GetTexture());
   r.BloomShader->SetEffectParamTexture("HBlurMap", r.HBlurSurface->GetTexture());
   r.BloomShader->SetEffectParamTexture("FinalBlurMap", r.FinalBlurSurface->GetTexture());
-  r.RadialBlurShader->SetEffectParamTexture("Tex", r.SceneSurface->GetTexture());
+  r.RadialBlurShader->SetEffectParamTexture("Tex", r.RadialBlurSurface->GetTexture());
 }
 
 void CreateMaterials() {

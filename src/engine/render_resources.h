@@ -30,7 +30,9 @@ struct TRenderResources {
   gfx::Shader* LightMapShader = nullptr;
 
   // Render surfaces: "CMap" (car reflection cube), "CMap2" (road reflection
-  // cube), the four bloom surfaces and "shadowrs" (car shadow map).
+  // cube), the four bloom surfaces (SceneSurface, the copy of the frame the
+  // glow comes from, at half the screen's size), "shadowrs" (car shadow map)
+  // and "RadialBlurMap" (the copy of the frame the radial blur smears).
   gfx::RenderSurface* CarCubeMap = nullptr;
   gfx::RenderSurface* RoadCubeMap = nullptr;
   gfx::RenderSurface* SceneSurface = nullptr;
@@ -38,6 +40,7 @@ struct TRenderResources {
   gfx::RenderSurface* HBlurSurface = nullptr;
   gfx::RenderSurface* FinalBlurSurface = nullptr;
   gfx::RenderSurface* ShadowSurface = nullptr;
+  gfx::RenderSurface* RadialBlurSurface = nullptr;
 
   // Shared material indices, named after their engine names.
   int BasicMaterial = -1;         // "basic material"

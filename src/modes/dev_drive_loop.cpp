@@ -1,6 +1,9 @@
 #include "modes/dev_drive_loop.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "car/car_physics.h"
 #include "car/car_unit.h"
@@ -18,6 +21,7 @@
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/particle_system.h"
 #include "platform/gfx/scene.h"
+#include "platform/gfx/texture_factory.h"
 #include "platform/input/input_engine.h"
 #include "platform/os/game_error.h"
 #include "platform/os/log.h"
@@ -34,29 +38,46 @@ constexpr float kTile = 10;        // metres of one chequer square
 
 const char* DevDriveValue() { return std::getenv("HALVEX_DEV_DRIVE"); }
 
-// A chequered plane: squares of two greys so that speed and turning show.
+// The chequer of the test ground: four squares of two greys, repeated over
+// the ground. Mipmapped like every texture, so the far squares blend to grey
+// instead of flickering.
+int GroundTexture() {
+  const std::string name = "devground chequer";
+  gfx::TextureFactory& tf = *TV.TextureFactory;
+  if (const int id = tf.GetTexture(name); id >= 0) return id;
+  constexpr int kSide = 256;  // sharp edges between squares close to the camera
+  const std::uint8_t light[3] = {140, 140, 148}, dark[3] = {82, 82, 89};
+  std::vector<std::uint8_t> rgba(std::size_t(kSide) * kSide * 4, 255);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      const std::uint8_t* c = (x < kSide / 2) == (y < kSide / 2) ? light : dark;
+      std::copy_n(c, 3, &rgba[(std::size_t(y) * kSide + x) * 4]);
+    }
+  return tf.CreateFromPixels(name, kSide, kSide, rgba);
+}
+
+// A chequered plane of squares kTile across, so that speed and turning show:
+// a few large quads under the repeating chequer, not a mesh of every square.
 void BuildGround(gfx::Mesh& mesh) {
-  std::vector<gfx::MeshVertex> light, dark;
-  std::vector<std::uint32_t> li, di;
-  const int n = int(kHalfSize * 2 / kTile);
-  for (int z = 0; z < n; ++z)
-    for (int x = 0; x < n; ++x) {
-      auto& v = ((x + z) % 2 == 0) ? light : dark;
-      auto& idx = ((x + z) % 2 == 0) ? li : di;
-      const float x0 = -kHalfSize + x * kTile, z0 = -kHalfSize + z * kTile;
+  constexpr int kQuads = 6;  // each way
+  constexpr float kStep = kHalfSize * 2 / kQuads;
+  std::vector<gfx::MeshVertex> v;
+  std::vector<std::uint32_t> idx;
+  for (int z = 0; z < kQuads; ++z)
+    for (int x = 0; x < kQuads; ++x) {
+      const float x0 = -kHalfSize + x * kStep, z0 = -kHalfSize + z * kStep;
       const std::uint32_t b = std::uint32_t(v.size());
-      for (auto [dx, dz] : {std::pair{0.f, 0.f}, {kTile, 0.f}, {kTile, kTile}, {0.f, kTile}}) {
+      for (auto [dx, dz] : {std::pair{0.f, 0.f}, {kStep, 0.f}, {kStep, kStep}, {0.f, kStep}}) {
         gfx::MeshVertex mv;
         mv.Position = {x0 + dx, 0, z0 + dz};
-        mv.Uv0 = {dx / kTile, dz / kTile};
+        // One repeat of the chequer is two squares.
+        mv.Uv0 = {(x0 + dx + kHalfSize) / (2 * kTile), (z0 + dz + kHalfSize) / (2 * kTile)};
         v.push_back(mv);
       }
       idx.insert(idx.end(), {b, b + 2, b + 1, b, b + 3, b + 2});
     }
-  mesh.AddGroup("light", std::move(light), std::move(li));
-  mesh.AddGroup("dark", std::move(dark), std::move(di));
-  mesh.SetColor({0.55f, 0.55f, 0.58f, 1}, 0);
-  mesh.SetColor({0.32f, 0.32f, 0.35f, 1}, 1);
+  mesh.AddGroup("ground", std::move(v), std::move(idx));
+  mesh.SetTexture(GroundTexture());
 }
 
 // The value without a leading "flat" (and its comma): "1", "" or "body,engine".

@@ -9,7 +9,9 @@
 
 #include "car/car_unit.h"
 #include "common/settings.h"
+#include "engine/reflection_cubes.h"
 #include "engine/render_resources.h"
+#include "platform/gfx/engine.h"
 #include "platform/gfx/atmosphere.h"
 #include "platform/gfx/camera.h"
 #include "platform/gfx/mesh.h"
@@ -61,6 +63,7 @@ void TTrackUnit::RenderShadowMap(TCarUnit& a, TCarUnit* b, TCarUnit* c, TCarUnit
     road->SetEffectParamTexture("shadowtexture", surface->GetTexture());
     road->SetEffectParamMatrix("ShadowMatrix", light->GetViewProjection());
   }
+  engine_.Scene->GetEngine().Passes().Mark("shadow map");
 }
 
 void TTrackUnit::UpdateLightRays(TCarUnit& a, TCarUnit* b) {
@@ -95,20 +98,18 @@ void TTrackUnit::RenderCarCubeMap(TCarUnit& car) {
   if (!Present(&car) || !Settings.carreflex) return;
   gfx::RenderSurface* cube = RenderResources.CarCubeMap;
   if (cube == nullptr) return;
-  // Every second frame: the reflection moves slowly against the car.
-  if (++CarCubeCounter < 2) return;
-  CarCubeCounter = 0;
+  // A few faces a frame, in turn: the reflection moves slowly against the car.
+  const CubeFaces faces = NextCarCubeFaces(CarCubeCounter);
 
   cube->SetCubeCenter(CarPosition(car) + gfx::Vec3(0, 0.5f, 0));
   SetCubeCamera(*cube);
   CubeFeedbackGuard guard(*engine_.Scene, *cube, engine_.Textures->GetTexture("blacktex"));
-  for (int face = 0; face < 6; ++face) {
-    cube->StartCubeRender(face);
+  RenderCubeFaces(*engine_.Scene, *cube, faces, [&] {
     engine_.Atmosphere->Atmosphere_Render();
     RenderSlots();
     RenderFlares();
-    cube->EndCubeRender(face);
-  }
+  });
+  engine_.Scene->GetEngine().Passes().Mark("car cube");
 }
 
 void TTrackUnit::RenderRoadReflection(TCarUnit* car1, TCarUnit* car2, bool extraDraw) {
@@ -123,8 +124,7 @@ void TTrackUnit::RenderRoadReflection(TCarUnit* car1, TCarUnit* car2, bool extra
   cube->SetCubeCenter({eye.x, -eye.y, eye.z});
   SetCubeCamera(*cube);
   CubeFeedbackGuard guard(*engine_.Scene, *cube, engine_.Textures->GetTexture("blacktex"));
-  for (int face = 0; face < 6; ++face) {
-    cube->StartCubeRender(face);
+  RenderCubeFaces(*engine_.Scene, *cube, RoadReflectionFaces(*engine_.MainCamera), [&] {
     RenderReflectedSlots();
     for (TCarUnit* car : {car1, car2}) {
       if (!ReflectOnRoad || !Present(car)) continue;
@@ -132,6 +132,6 @@ void TTrackUnit::RenderRoadReflection(TCarUnit* car1, TCarUnit* car2, bool extra
       car->UpdateStopLights();
       if (extraDraw) car->DrawSuspension();
     }
-    cube->EndCubeRender(face);
-  }
+  });
+  engine_.Scene->GetEngine().Passes().Mark("road cube");
 }

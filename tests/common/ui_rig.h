@@ -21,6 +21,7 @@ struct UiRig {
     d.Width = 1024;
     d.Height = 768;
     d.Fonts = true;
+    d.RecordDraws = true;  // what the widgets drew is what the tests ask
     return d;
   }
 

@@ -34,6 +34,7 @@ class EngineRig : public ::testing::Test {
     rig::RigDesc desc;
     desc.Scene = true;
     desc.Materials = true;
+    desc.RecordDraws = true;
     rig_ = std::make_unique<rig::EngineRig>(desc);
     Settings.debug = true;
     engine = TV.Engine;

@@ -10,6 +10,7 @@
 #include "common/settings.h"
 #include "engine/driving_frame.h"
 #include "engine/post_effects.h"
+#include "engine/reflection_cubes.h"
 #include "engine/render_resources.h"
 #include "platform/gfx/atmosphere.h"
 #include "platform/gfx/billboards.h"
@@ -164,6 +165,7 @@ FrameScene::FrameScene(const FrameSceneOptions& options) : options_(options) {
 
   gfx::EngineDesc desc;
   desc.Headless = options.Headless;
+  desc.RecordDraws = options.RecordDraws;
   desc.Width = options.Width;
   desc.Height = options.Height;
   desc.FixedFrameTimeMs = 1000.0 / 60.0;
@@ -396,30 +398,29 @@ void FrameScene::RenderTrackPasses() {
   TRenderResources& r = RenderResources;
   gfx::Mesh& car = *cars_.front();
   Vec3 carPos = car.GetPosition();
-  // Car cube map, every second frame.
-  if (Settings.carreflex && ++carCubeCounter_ >= 2) {
-    carCubeCounter_ = 0;
+  // Car cube map: two faces a frame in turn, as the track draws it.
+  gfx::PassTimer& timer = engine_->Passes();
+  if (Settings.carreflex) {
     r.CarCubeMap->SetCubeCenter(carPos + Vec3(0, 0.5f, 0));
     r.CarCubeMap->SetCubeCamera(90, 1000, 0.18f);
-    for (int face = 0; face < 6; ++face) {
-      r.CarCubeMap->StartCubeRender(face);
+    RenderCubeFaces(*TV.Scene, *r.CarCubeMap, NextCarCubeFaces(carCubeCursor_), [&] {
       TV.Atmosphere->Atmosphere_Render();
       DrawSlots(false);
       flares_->Render();
-      r.CarCubeMap->EndCubeRender(face);
-    }
+    });
+    timer.Mark("car cube");
   }
-  // Road reflection: the world seen from the camera mirrored in the ground.
+  // Road reflection: the world seen from the camera mirrored in the ground,
+  // on the faces the road shows.
   if (Settings.roadreflex) {
     Vec3 eye = TV.MainCamera->GetPosition();
     r.RoadCubeMap->SetCubeCenter({eye.x, -eye.y, eye.z});
     r.RoadCubeMap->SetCubeCamera(90, 1000, 0.18f);
-    for (int face = 0; face < 6; ++face) {
-      r.RoadCubeMap->StartCubeRender(face);
+    RenderCubeFaces(*TV.Scene, *r.RoadCubeMap, RoadReflectionFaces(*TV.MainCamera), [&] {
       DrawSlots(true);
       DrawCars();
-      r.RoadCubeMap->EndCubeRender(face);
-    }
+    });
+    timer.Mark("road cube");
   }
   // Shadow map from straight above the car.
   if (Settings.carshadow) {
@@ -433,6 +434,7 @@ void FrameScene::RenderTrackPasses() {
     r.ShadowSurface->EndRender();
     r.RoadShader->SetEffectParamTexture("shadowtexture", r.ShadowSurface->GetTexture());
     r.RoadShader->SetEffectParamMatrix("ShadowMatrix", light.GetViewProjection());
+    timer.Mark("shadow map");
   }
   // One headlight ray ahead of the car.
   gfx::Camera ray;

@@ -4,12 +4,13 @@
 // in the road reflection), a chrome sphere mirroring the car cube map, lit,
 // reflective and light-mapped boxes, a glowing sign, a sky sphere, fog, the
 // sun, smoke particles and a row of flares. It runs the driving frame with
-// the track passes as the game does (shadow map, car cube map every second
-// frame, road reflection every frame), so the screenshot test and the frame
-// benchmark measure what a race draws.
+// the track passes as the game does (shadow map, two car cube faces a frame,
+// the road reflection's faces every frame), so the screenshot test and the
+// frame benchmark measure what a race draws.
 //
 // It fills the process-wide engine objects (TV), the settings it needs and
 // the render resources, and takes them down again; one at a time.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct FrameSceneOptions {
   bool RoadReflection = true;
   int ShadowRes = 2048;
   int ReflRes = 512;
+  bool RecordDraws = false;  // the frame record's items and events (tests that read them)
 };
 
 class FrameScene {
@@ -70,5 +72,5 @@ class FrameScene {
   gfx::Vec3 flare_{-6.5f, 3.3f, 9.0f};
   int smoke_ = -1;
   int frame_ = 0;
-  int carCubeCounter_ = 0;
+  std::uint8_t carCubeCursor_ = 0;
 };

@@ -1,3 +1,4 @@
+#include <bit>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
@@ -5,6 +6,8 @@
 
 #include "engine/driving_frame.h"
 #include "engine/loading_screen.h"
+#include "engine/reflection_cubes.h"
+#include "engine/render_resources.h"
 #include "engine_rig.h"
 #include "frame_scene.h"
 
@@ -20,25 +23,37 @@ class FramePieces : public EngineRig {
 };
 
 TEST_F(FramePieces, PostEffectsRunOnlyWithPostOnAndOnlyWhereAsked) {
+  gfx::Shader& blur = *RenderResources.RadialBlurShader;
   const struct {
     bool Post, RadialActive;
+    float BlurAlpha, BlurSpread;  // what the car's speed and place set
     int Passes;        // full-screen passes of the three calls together
-    int SceneCopies;   // refreshes of SceneSurface
-  } cases[] = {{false, false, 0, 0}, {false, true, 0, 0}, {true, false, 4, 1}, {true, true, 5, 2}};
+    bool Radial;       // the radial blur ran (its copy of the frame and its pass)
+  } cases[] = {{false, false, 1, 5, 0, false}, {false, true, 1, 5, 0, false}, {true, false, 1, 5, 4, false},
+               {true, true, 1, 5, 5, true},
+               // A blur that would not show is skipped, copy and all: faded
+               // out to the side, or standing still.
+               {true, true, 0, 5, 4, false}, {true, true, 1, 0, 4, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string("post ") + (c.Post ? "on" : "off") + ", radial " + (c.RadialActive ? "on" : "off"));
+    SCOPED_TRACE(std::string("post ") + (c.Post ? "on" : "off") + ", radial " + (c.RadialActive ? "on" : "off") +
+                 ", alpha " + std::to_string(c.BlurAlpha) + ", spread " + std::to_string(c.BlurSpread));
     Settings.post = c.Post;
     PostEffects.RadialBlurActive = c.RadialActive;
+    blur.SetEffectParamFloat("BlurAlpha", c.BlurAlpha);
+    blur.SetEffectParamFloat("BlurSpread", c.BlurSpread);
+    blur.SetEffectParamFloat("CenterStart", 0);
     engine->Clear();
     BeginPostEffects();
     ApplyRadialBlur();
     ApplyBloom();
     EXPECT_EQ(Rec().PostPasses, c.Passes);
-    EXPECT_EQ(Rec().EventCount("copy:SceneMap"), c.SceneCopies);
-    EXPECT_EQ(Rec().EventCount("pass:radial blur:0"), c.Post && c.RadialActive ? 1 : 0);
+    EXPECT_EQ(Rec().EventCount("copy:SceneMap"), c.Post ? 1 : 0) << "the glow's copy, once a frame";
+    EXPECT_EQ(Rec().EventCount("copy:RadialBlurMap"), c.Radial ? 1 : 0);
+    EXPECT_EQ(Rec().EventCount("pass:radial blur:0"), c.Radial ? 1 : 0);
     engine->RenderToScreen();
   }
 }
+
 
 TEST_F(FramePieces, BloomBlurPassesDrawIntoTheirSurfacesAndLeaveOnlyTheLastPass) {
   BeginPostEffects();
@@ -58,6 +73,7 @@ TEST_F(FramePieces, BloomBlurPassesDrawIntoTheirSurfacesAndLeaveOnlyTheLastPass)
 TEST_F(FramePieces, DrivingFrameKeepsItsOrder) {
   Settings.post = true;
   PostEffects.RadialBlurActive = true;
+  RenderResources.RadialBlurShader->SetEffectParamFloat("BlurSpread", 5);
   std::vector<std::string> log;
   auto step = [&](const char* name) {
     return [&, name] { log.push_back(std::string(name) + " " + std::to_string(Rec().PostPasses) + " " +
@@ -88,6 +104,7 @@ TEST(FrameSceneHeadless, PostOffNeverRunsAPostPassInAWholeFrame) {
   for (bool post : {false, true}) {
     FrameSceneOptions o;
     o.Headless = true;
+    o.RecordDraws = true;
     o.Width = 320;
     o.Height = 200;
     o.Post = post;
@@ -98,13 +115,17 @@ TEST(FrameSceneHeadless, PostOffNeverRunsAPostPassInAWholeFrame) {
       const gfx::DrawRecord& r = scene.Engine().LastFrame();
       SCOPED_TRACE("post " + std::string(post ? "on" : "off") + ", frame " + std::to_string(i));
       EXPECT_EQ(r.PostPasses, post ? 5 : 0);
-      EXPECT_EQ(r.EventCount("copy:SceneMap"), post ? 2 : 0);
-      // The track passes run either way: shadow map, road reflection every
-      // frame, car cube map every second frame.
+      EXPECT_EQ(r.EventCount("copy:SceneMap"), post ? 1 : 0);
+      EXPECT_EQ(r.EventCount("copy:RadialBlurMap"), post ? 1 : 0);
+      // The track passes run either way: shadow map, the road reflection's
+      // faces the view can show every frame, two car cube faces a frame.
       EXPECT_EQ(r.EventCount("surface:shadowrs"), 1);
-      EXPECT_EQ(r.EventCount("surface:CMap2"), 6);
-      EXPECT_EQ(r.EventCount("surface:CMap"), i % 2 == 1 ? 6 : 0);
-      EXPECT_EQ(r.EventCount("sky"), i % 2 == 1 ? 7 : 1);
+      const int roadFaces = std::popcount(unsigned(RoadReflectionFaces(*TV.MainCamera)));
+      EXPECT_GE(roadFaces, 1);
+      EXPECT_LT(roadFaces, 6);
+      EXPECT_EQ(r.EventCount("surface:CMap2"), roadFaces);
+      EXPECT_EQ(r.EventCount("surface:CMap"), kCarCubeFacesPerFrame);
+      EXPECT_EQ(r.EventCount("sky"), 1 + kCarCubeFacesPerFrame);
       EXPECT_GT(r.EventCount("particles"), 0);
       EXPECT_GT(r.EventCount("billboards"), 0);
     }

@@ -64,14 +64,15 @@ TEST_F(RenderResourcesTest, SurfacesTakeTheirSizesFromTheSettingsAndTheBloomEffe
     EXPECT_EQ(r.ShadowSurface->Height(), c.ShadowRes);
     EXPECT_EQ(r.ShadowSurface->Format(), gfx::SurfaceFormat::Depth);
     EXPECT_EQ(r.ShadowSurface->BackgroundColor(), (gfx::Color{0, 0, 0, 0}));
-    for (gfx::RenderSurface* cube : {r.CarCubeMap, r.RoadCubeMap}) {
-      EXPECT_TRUE(cube->IsCube());
-      EXPECT_EQ(cube->Width(), c.ReflRes);
-    }
+    for (gfx::RenderSurface* cube : {r.CarCubeMap, r.RoadCubeMap}) EXPECT_TRUE(cube->IsCube());
+    EXPECT_EQ(r.CarCubeMap->Width(), c.ReflRes);
+    // The road's faint reflection needs half the size.
+    EXPECT_EQ(r.RoadCubeMap->Width(), c.ReflRes / 2);
     EXPECT_EQ(r.CarCubeMap->Name(), "CMap");
     EXPECT_EQ(r.RoadCubeMap->Name(), "CMap2");
-    EXPECT_EQ(r.SceneSurface->Width(), 800);
-    EXPECT_EQ(r.SceneSurface->Height(), 600);
+    // The frame's copy for the post effects is half the screen's size.
+    EXPECT_EQ(r.SceneSurface->Width(), 400);
+    EXPECT_EQ(r.SceneSurface->Height(), 300);
     for (gfx::RenderSurface* s : {r.DownsampleSurface, r.HBlurSurface, r.FinalBlurSurface}) {
       EXPECT_EQ(s->Width(), 200);
       EXPECT_EQ(s->Height(), 150);
@@ -81,7 +82,9 @@ TEST_F(RenderResourcesTest, SurfacesTakeTheirSizesFromTheSettingsAndTheBloomEffe
     EXPECT_EQ(r.BloomShader->ParamTexture("DownsampleMap"), r.DownsampleSurface->GetTexture());
     EXPECT_EQ(r.BloomShader->ParamTexture("HBlurMap"), r.HBlurSurface->GetTexture());
     EXPECT_EQ(r.BloomShader->ParamTexture("FinalBlurMap"), r.FinalBlurSurface->GetTexture());
-    EXPECT_EQ(r.RadialBlurShader->ParamTexture("Tex"), r.SceneSurface->GetTexture());
+    // The radial blur smears its own full-size copy of the frame.
+    EXPECT_EQ(r.RadialBlurShader->ParamTexture("Tex"), r.RadialBlurSurface->GetTexture());
+    EXPECT_EQ(r.RadialBlurSurface->Width(), 800);
   }
 }
 

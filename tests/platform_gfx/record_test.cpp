@@ -20,6 +20,7 @@ gfx::EngineDesc Headless(int w = 320, int h = 240) {
   d.Headless = true;
   d.Width = w;
   d.Height = h;
+  d.RecordDraws = true;
   return d;
 }
 
@@ -100,6 +101,32 @@ TEST(FrameRecord, KeepsEach2DCallWithItsPlaceColourAndTexture) {
   r.Engine.RenderToScreen();
   EXPECT_TRUE(r.Engine.LastFrame().Items.empty());
   EXPECT_EQ(r.Engine.FrameCount(), 2u);
+}
+
+TEST(FrameRecord, KeepsOnlyCountsUnlessAsked) {
+  gfx::EngineDesc d = Headless();
+  d.RecordDraws = false;
+  gfx::Engine e(d);
+  ASSERT_TRUE(e.InitWindowed(nullptr));
+  gfx::Screen2D s2d(e);
+  gfx::Text2D text(e);
+  text.CreateFont("f", "DejaVu Sans", 12);
+  for (bool asked : {false, true}) {
+    SCOPED_TRACE(asked ? "asked" : "not asked");
+    e.SetRecording(asked);
+    e.Clear();
+    s2d.BeginBatch();
+    s2d.DrawFilledBox(1, 2, 3, 4, gfx::kWhite);
+    text.DrawText("hello", 5, 5, gfx::kWhite, "f");
+    s2d.EndBatch();
+    e.CountEvent("copy:x");
+    e.RenderToScreen();
+    const gfx::DrawRecord& r = e.LastFrame();
+    EXPECT_EQ(r.Batches, 1) << "counts are kept either way";
+    EXPECT_EQ(r.Clears, 1);
+    EXPECT_EQ(r.Items.size(), asked ? 2u : 0u);
+    EXPECT_EQ(r.EventCount("copy:x"), asked ? 1 : 0);
+  }
 }
 
 TEST(FrameRecord, TextQueriesFindEveryMatch) {

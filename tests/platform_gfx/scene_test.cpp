@@ -19,6 +19,7 @@ gfx::EngineDesc Headless() {
   d.Headless = true;
   d.Width = 400;
   d.Height = 300;
+  d.RecordDraws = true;
   return d;
 }
 
@@ -168,6 +169,34 @@ TEST(Camera, ProjectionAndCulling) {
   EXPECT_EQ(e.Record().CulledObjects, 2);
 }
 
+TEST(Camera, SmallObjectCullLeavesOutOnlyWhatIsUnderAPixel) {
+  gfx::Engine e(Headless());
+  gfx::Scene scene(e);
+  gfx::Camera* cam = scene.CreateCamera("face");
+  cam->SetViewFrustum(90, 1000, 0.1f);
+  cam->SetAspect(1);
+  cam->SetPosition({0, 0, 0});
+  cam->SetLookAt({0, 0, 1});
+  // A unit cube (radius about 0.87) in a 128-pixel face: at 50 m it is
+  // about 2 pixels across, at 500 m a sixth of one.
+  gfx::Mesh* nearCube = scene.CreateMeshBuilder("near");
+  AddCube(*nearCube, "g");
+  nearCube->SetPosition({0, 0, 50});
+  gfx::Mesh* farCube = scene.CreateMeshBuilder("far");
+  AddCube(*farCube, "g");
+  farCube->SetPosition({0, 0, 500});
+  const struct {
+    float fraction;
+    int culled;
+  } cases[] = {{0, 0}, {1.0f / 128, 1}, {1.0f / 8, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fraction);
+    scene.SetSmallObjectCull(c.fraction);
+    scene.RenderAll();
+    EXPECT_EQ(scene.CulledCount(), c.culled);
+  }
+}
+
 TEST(Effects, ParsesTechniquesPassesSurfacesAndRejectsBrokenFiles) {
   gfx::Engine e(Headless());
   gfx::Scene scene(e);
@@ -181,6 +210,7 @@ uniform sampler2D SceneMap;
 void main() { o = vec4(RefIntens); }
 @surface DownsampleMap scale=0.25
 @surface Shadow size=1024x1024 format=depth
+@surface Copy scale=1 filter=nearest
 @technique Bloom
 pass v f depth=off
 pass v f blend=add
@@ -213,6 +243,8 @@ pass v f
   ASSERT_NE(shadow, nullptr);
   EXPECT_EQ(shadow->Format(), gfx::SurfaceFormat::Depth);
   EXPECT_EQ(scene.CreateSurfaceFromEffect(*s, "Nope"), nullptr);
+  EXPECT_TRUE(s->FindSurface("Copy")->Nearest);
+  EXPECT_FALSE(s->FindSurface("Shadow")->Nearest);
 
   const struct {
     const char* Why;
@@ -228,6 +260,7 @@ pass v f
       {"surface scale inf", "@vertex v\n@fragment f\n@surface S scale=inf\n@technique T\npass v f\n"},
       {"surface scale huge", "@vertex v\n@fragment f\n@surface S scale=1e30\n@technique T\npass v f\n"},
       {"surface size overflow", "@vertex v\n@fragment f\n@surface S size=99999999999x4\n@technique T\npass v f\n"},
+      {"surface filter", "@vertex v\n@fragment f\n@surface S scale=1 filter=cubic\n@technique T\npass v f\n"},
   };
   for (const auto& b : bad) {
     SCOPED_TRACE(b.Why);

@@ -70,6 +70,7 @@ class RaceMode : public ::testing::Test {
     desc.Fonts = true;
     desc.Physics = true;
     desc.RenderResources = true;
+    desc.RecordDraws = true;
     rig_ = std::make_unique<rig::EngineRig>(desc);
     ReadSettings();  // the language of localconfig.ini
     LoadStartupTexts();

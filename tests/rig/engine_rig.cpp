@@ -69,6 +69,7 @@ EngineRig::EngineRig(const RigDesc& desc, const std::function<void()>& configure
   engineDesc.Width = width;
   engineDesc.Height = height;
   engineDesc.FixedFrameTimeMs = desc.FixedFrameTimeMs;
+  engineDesc.RecordDraws = desc.RecordDraws;
   gfx::Engine& engine = owner_.CreateEngine(engineDesc);
   ready_ = engine.InitWindowed(nullptr);
   if (!ready_) return;

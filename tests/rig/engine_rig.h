@@ -32,6 +32,7 @@ struct RigDesc {
   bool Lights = false;           // the light engine
   bool Physics = false;          // the world with the program folder's physics settings
   bool RenderResources = false;  // common textures, shaders, surfaces, materials (needs Scene)
+  bool RecordDraws = false;      // keep the frame record's items and events (tests that read them)
 };
 
 // Every process-wide record of the game back to its start state (settings,

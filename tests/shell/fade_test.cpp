@@ -109,6 +109,7 @@ TEST(FadeDrawing, ABlackBoxOverTheWholeScreenAtTheFadesOpacity) {
   rig::RigDesc desc;
   desc.Width = 640;
   desc.Height = 360;
+  desc.RecordDraws = true;
   rig::EngineRig rig(desc);
   Globals.ScreenWidth = 640;
   Globals.ScreenHeight = 360;

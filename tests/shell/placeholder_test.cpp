@@ -26,6 +26,7 @@ class Placeholder : public ::testing::Test {
     rig::RigDesc desc;
     desc.Width = 1280;
     desc.Height = 720;
+    desc.RecordDraws = true;
     rig_ = std::make_unique<rig::EngineRig>(desc);
     engine = TV.Engine;
     for (const ScreenFont& f : ScreenFonts()) TV.Text2D->CreateFont(f.Name, "", ScreenFontSize(1280, f));

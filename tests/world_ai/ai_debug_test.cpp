@@ -17,6 +17,7 @@ TEST(AiDebugOverlay, MarksTheTargetNextEndAndMustReachPointsAndListsTheFigures) 
   rig::RigDesc desc;
   desc.Fonts = true;
   desc.Scene = true;
+  desc.RecordDraws = true;
   rig::EngineRig rig(desc);
   TV.MainCamera->SetPosition({0, 20, -20});
   TV.MainCamera->SetLookAt({0, 0, 15});

@@ -1,5 +1,9 @@
 // The per-frame services of a location: slot effects, drawing by alpha, and
 // the four render passes with their counters and conditions.
+#include <bit>
+
+#include "engine/reflection_cubes.h"
+#include "platform/gfx/camera.h"
 #include "platform/gfx/mesh.h"
 #include "track_rig.h"
 #include "world/cube_feedback.h"
@@ -129,13 +133,15 @@ TEST_F(TrackFrameTest, LightRaysFollowEachCarsLights) {
   EXPECT_FLOAT_EQ(Shader("RoadShader").ParamFloat("LightRayIntens2"), float(track->LightRayIntens));
 }
 
-TEST_F(TrackFrameTest, TheCarCubeRefreshesEverySecondFrameTheRoadCubeEveryFrame) {
+TEST_F(TrackFrameTest, TheCarCubeDrawsTwoFacesAFrameTheRoadCubeWhatTheRoadShowsEveryFrame) {
   auto track = LoadSlots({"shader=1\n", ""});
   TCarUnit& car = Car({3, 0, 4});
+  const int road = std::popcount(unsigned(RoadReflectionFaces(*TV.MainCamera)));
+  ASSERT_LT(road, 6);
   const struct {
     bool carreflex, roadreflex;
     int carFaces, roadFaces;  // after four frames
-  } cases[] = {{true, true, 12, 24}, {false, true, 0, 24}, {true, false, 12, 0}};
+  } cases[] = {{true, true, 8, 4 * road}, {false, true, 0, 4 * road}, {true, false, 8, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.carreflex) + std::to_string(c.roadreflex));
     Settings.carreflex = c.carreflex;

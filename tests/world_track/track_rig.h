@@ -49,6 +49,7 @@ class TrackRig : public ::testing::Test {
     desc.Scene = true;
     desc.Materials = true;
     desc.Physics = true;
+    desc.RecordDraws = true;
     rig_ = std::make_unique<rig::EngineRig>(desc);
     engine = TV.Engine;
     textures = TV.TextureFactory;

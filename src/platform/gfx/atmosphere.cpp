@@ -39,8 +39,8 @@ const SunState& Atmosphere::Sun() const { return engine_.State().Sun; }
 
 void Atmosphere::Atmosphere_Render() {
   auto& s = engine_.State();
-  if (s.Sky.Enabled) engine_.Record().Count("sky");
-  if (s.Sun.Enabled) engine_.Record().Count("sun");
+  if (s.Sky.Enabled) engine_.CountEvent("sky");
+  if (s.Sun.Enabled) engine_.CountEvent("sun");
   if (s.ActiveScene) s.ActiveScene->DrawAtmosphere();
 }
 

@@ -37,7 +37,7 @@ struct UniformValue {
 };
 
 struct DrawState {
-  int Blend = 0;  // 0 none, 1 alpha, 2 add
+  int Blend = 0;  // 0 none, 1 alpha, 2 add, 3 premultiplied (colour + what is there x (1 - alpha))
   bool DepthTest = true, DepthWrite = true;
   int Cull = 1;   // 0 none, 1 back, 2 front
   // Drawn with no depth test under everything that follows it (the sky and
@@ -132,6 +132,10 @@ class Backend {
     (void)level;
     return 0;
   }
+  // Sampling of a target's texture: nearest texel or the four around blended.
+  virtual void SetTargetFilter(std::uint32_t target, bool nearest) { (void)target, (void)nearest; }
+  // Waits until everything drawn so far is done (the pass timer's marks).
+  virtual void Finish() {}
 
  protected:
   std::uint32_t nextDummy_ = 0x10000;

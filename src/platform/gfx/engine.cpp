@@ -27,7 +27,11 @@ constexpr const char* kFpsFont = "\x01fps";  // a name no game font can have
 
 }  // namespace
 
-Engine::Engine(const EngineDesc& desc) : desc_(desc) {
+Engine::Engine(const EngineDesc& desc)
+    : desc_(desc), passes_([this] {
+        renderer2d_->Flush();
+        if (backend_->Ready()) backend_->Finish();
+      }) {
   if (desc_.Width <= 0 || desc_.Height <= 0) {
     desc_.Width = 1024;
     desc_.Height = 768;
@@ -159,6 +163,8 @@ void Engine::RenderToScreen() {
   if (showFps_) DrawFps();
   renderer2d_->Flush();
   if (backend_->Ready()) backend_->EndFrame();
+  passes_.Mark("present");
+  passes_.FrameDone();
   std::uint64_t now = NowNs();
   elapsedMs_ = double(now - lastPresentNs_) / 1e6;
   lastPresentNs_ = now;

@@ -11,10 +11,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gfx/color.h"
 #include "platform/gfx/draw_record.h"
+#include "platform/gfx/pass_timer.h"
 
 namespace gfx {
 
@@ -41,6 +43,12 @@ struct EngineDesc {
   // Present in step with the display's refresh (adaptive where the driver
   // offers it, so a late frame is shown at once instead of a refresh later).
   bool VSync = false;
+  // Keep the frame record's items (every 2D call with its text, colours and
+  // texture) and its named events (effects, surfaces, copies, passes). The
+  // counts (scene renders, mesh draws, post passes, surface renders...) are
+  // kept either way. Tests that read the record ask for it; the game never
+  // reads it, so its headless runs do not pay for it.
+  bool RecordDraws = false;
 };
 
 class Engine {
@@ -112,9 +120,20 @@ class Engine {
   // The same pixels, RGBA rows top to bottom.
   std::vector<std::uint8_t> ReadScreenPixels(int& width, int& height);
 
-  // The frame being recorded (since the last present) and the last one presented.
+  // The frame being recorded (since the last present) and the last one
+  // presented; items and events only while Recording() (EngineDesc::RecordDraws).
   DrawRecord& Record() { return current_; }
+  bool Recording() const { return desc_.RecordDraws; }
+  void SetRecording(bool on) { desc_.RecordDraws = on; }
+  // Counts a named event of the record while recording.
+  void CountEvent(std::string_view event, int n = 1) {
+    if (desc_.RecordDraws) current_.Count(event, n);
+  }
   const DrawRecord& LastFrame() const { return last_; }
+
+  // Per-pass timing for the frame benchmark (off unless turned on); the
+  // present books itself as "present".
+  PassTimer& Passes() { return passes_; }
 
   // For the other gfx objects.
   detail::Backend& Backend() { return *backend_; }
@@ -149,6 +168,7 @@ class Engine {
   Color clearColor_ = kBlack;
   std::string target_;
   DrawRecord current_, last_;
+  PassTimer passes_;
 };
 
 }  // namespace gfx

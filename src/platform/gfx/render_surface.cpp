@@ -60,7 +60,7 @@ void RenderSurface::EndRender() {
   scene_.SetCamera(savedCamera_);
   rendering_ = false;
   ++e.Record().SurfaceRenders;
-  e.Record().Count("surface:" + name_);
+  if (e.Recording()) e.Record().Count("surface:" + name_);
 }
 
 void RenderSurface::SetCubeCamera(float fovDeg, float farPlane, float nearPlane) {
@@ -99,7 +99,7 @@ void RenderSurface::BltFromMainBuffer() {
   Engine& e = scene_.GetEngine();
   e.Renderer2D().Flush();
   e.Backend().CopyFrameToTarget(target_);
-  e.Record().Count("copy:" + name_);
+  if (e.Recording()) e.Record().Count("copy:" + name_);
 }
 
 void RenderSurface::SaveTexture(const std::string& path) {

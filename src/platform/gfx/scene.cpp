@@ -52,13 +52,24 @@ UniformValue UI(const std::string& name, int i) {
 }
 Vec4 V(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
+// A pass's blending as the backend numbers it (see DrawState).
+int PassBlend(ShaderPass::Blend b) {
+  switch (b) {
+    case ShaderPass::Blend::None: return 0;
+    case ShaderPass::Blend::Alpha: return 1;
+    case ShaderPass::Blend::Add: return 2;
+    case ShaderPass::Blend::Premultiplied: return 3;
+  }
+  return 0;
+}
+
 detail::DrawState StateFor(const MeshGroup& g, const ShaderPass* pass) {
   detail::DrawState s;
   s.Blend = int(g.Blend);
   s.Cull = g.DoubleSided ? 0 : 1;
   s.DepthWrite = g.Blend == BlendMode::None && (!g.AlphaTest || g.AlphaDepthWrite);
   if (pass) {
-    if (pass->BlendMode != ShaderPass::Blend::None) s.Blend = pass->BlendMode == ShaderPass::Blend::Alpha ? 1 : 2;
+    if (pass->BlendMode != ShaderPass::Blend::None) s.Blend = PassBlend(pass->BlendMode);
     if (pass->DepthMode == ShaderPass::Depth::Off) s.DepthTest = s.DepthWrite = false;
     if (pass->DepthMode == ShaderPass::Depth::Read) s.DepthWrite = false;
     if (pass->CullMode == ShaderPass::Cull::None || g.DoubleSided) s.Cull = 0;
@@ -172,6 +183,7 @@ RenderSurface* Scene::CreateSurfaceFromEffect(Shader& shader, const std::string&
                     : d->Format == "depth" ? SurfaceFormat::Depth
                                            : SurfaceFormat::Rgba8;
   RenderSurface* rs = CreateRenderSurface(name.empty() ? declName : name, w, h, f);
+  if (d->Nearest) engine_.Backend().SetTargetFilter(rs->BackendTarget(), true);
   shader.SetEffectParamTexture(declName, rs->GetTexture());
   return rs;
 }
@@ -243,16 +255,22 @@ void Scene::RenderSorted(const std::vector<Mesh*>& meshes) {
     bool Blended;
     bool Around;  // the camera is inside its bounds (the ground, a track piece)
     float Depth;
+    int Band;     // how far its near side is, in doubling steps of distance
     std::uintptr_t Key;
   };
   std::vector<Item> items;
+  items.reserve(meshes.size());
   Vec3 eye = camera_->GetPosition();
+  // Radius per metre of distance under which a mesh is too small to draw.
+  const float tooSmall =
+      smallCull_ > 0 && !camera_->Orthographic() ? smallCull_ * std::tan(glm::radians(camera_->FieldOfView()) * 0.5f) : 0;
   for (Mesh* m : meshes) {
     if (!m || !m->Enabled() || m->GroupCount() == 0) continue;
     Vec3 c;
     float r = 0;
     m->WorldSphere(c, r);
-    if (!IsBillboard(m) && !camera_->SphereVisible(c, r)) {
+    float depth = glm::length(c - eye);
+    if (!IsBillboard(m) && (!camera_->SphereVisible(c, r) || r < tooSmall * depth)) {
       ++culled_;
       continue;
     }
@@ -261,16 +279,19 @@ void Scene::RenderSorted(const std::vector<Mesh*>& meshes) {
     // Opaque meshes grouped by their first group's effect and texture.
     const MeshGroup& g0 = m->Group(0);
     std::uintptr_t key = reinterpret_cast<std::uintptr_t>(g0.Effect) * 31 + std::uintptr_t(g0.Textures[0] + 1);
-    float depth = glm::length(c - eye);
-    items.push_back({m, blended, depth < r, depth, key});
+    const int band = int(std::log2(std::max(1.0f, depth - r)));
+    items.push_back({m, blended, depth < r, depth, band, key});
   }
+  // Opaque meshes near to far, so the depth test skips the pixels that what
+  // is in front already covers instead of shading them twice; within a band
+  // of distance grouped by effect and texture, so the state changes less.
   // Opaque meshes around the camera go after the other opaque ones: what
-  // stands on the ground hides part of it, and the depth test then skips
-  // those pixels instead of shading them twice.
+  // stands on the ground hides part of it.
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.Blended != b.Blended) return !a.Blended;
     if (a.Blended) return a.Depth > b.Depth;  // far to near
     if (a.Around != b.Around) return !a.Around;
+    if (a.Band != b.Band) return a.Band < b.Band;
     return a.Key < b.Key;
   });
   for (const Item& i : items) DrawMesh(*i.M);
@@ -282,6 +303,9 @@ void Scene::DrawMesh(Mesh& mesh) {
   engine_.Renderer2D().Flush();  // 2D drawn before stays under the 3D
   ++engine_.Record().MeshDraws;
   detail::Backend& backend = engine_.Backend();
+  if (engine_.Recording()) RecordEffects(mesh);
+  // Nothing is drawn without a GPU: only the record learns of the draw.
+  if (backend.Headless()) return;
   const auto& state = engine_.State();
   Camera& cam = *camera_;
   Mat4 world = mesh.GetMatrix();
@@ -369,7 +393,6 @@ void Scene::DrawMesh(Mesh& mesh) {
       for (int p = 0; tech && p < int(tech->Passes.size()); ++p) {
         if (!tech->Passes[std::size_t(p)].Enabled) continue;
         backend.DrawGeometry(gg.Gpu, s.ProgramFor(p), u, StateFor(g, &tech->Passes[std::size_t(p)]));
-        engine_.Record().Count("shader:" + s.Name());
       }
     } else {
       backend.DrawGeometry(gg.Gpu, builtin_, u, StateFor(g, nullptr));
@@ -377,10 +400,22 @@ void Scene::DrawMesh(Mesh& mesh) {
   }
 }
 
+void Scene::RecordEffects(const Mesh& mesh) {
+  for (int gi = 0; gi < mesh.GroupCount(); ++gi) {
+    const MeshGroup& g = mesh.Group(gi);
+    if (!g.Enabled || !g.Effect || !g.Effect->Loaded()) continue;
+    if (mesh.Geometry()[std::size_t(gi)]->Indices.empty()) continue;
+    const ShaderTechnique* tech = g.Effect->CurrentTechnique();
+    for (int p = 0; tech && p < int(tech->Passes.size()); ++p)
+      if (tech->Passes[std::size_t(p)].Enabled) engine_.Record().Count("shader:" + g.Effect->Name());
+  }
+}
+
 void Scene::DrawSprites(const std::vector<Sprite>& sprites, int textureId, BlendMode blend, bool depthWrite,
                         bool depthTest, bool background) {
   if (sprites.empty()) return;
   engine_.Renderer2D().Flush();
+  if (engine_.Backend().Headless()) return;
   Camera& cam = *camera_;
   Vec3 right = cam.GetRight(), up = cam.GetUp();
   std::vector<float> v;
@@ -413,6 +448,7 @@ void Scene::DrawSprites(const std::vector<Sprite>& sprites, int textureId, Blend
 }
 
 void Scene::DrawAtmosphere() {
+  if (engine_.Backend().Headless()) return;
   const auto& state = engine_.State();
   Camera& cam = *camera_;
   if (state.Sky.Enabled) {
@@ -474,15 +510,20 @@ void Scene::DrawBillboardSet(BillboardSet& set) {
     c.a *= fade;
     sprites.push_back({b.Position, set.BillboardSize() * Vec2(b.Scale.x, b.Scale.y), c});
   }
-  engine_.Record().Count("billboards", int(sprites.size()));
+  engine_.CountEvent("billboards", int(sprites.size()));
   ++engine_.Record().MeshDraws;
   DrawSprites(sprites, set.Texture(), set.Blending(), false);
 }
 
 void Scene::DrawParticles(ParticleSystem& system) {
   int drawn = 0;
+  const bool headless = engine_.Backend().Headless();
   for (const Emitter& e : system.Emitters()) {
     if (!e.Alive || e.Particles.empty()) continue;
+    if (headless) {
+      drawn += int(e.Particles.size());
+      continue;
+    }
     std::vector<Sprite> sprites;
     sprites.reserve(e.Particles.size());
     for (const Particle& p : e.Particles) {
@@ -494,15 +535,15 @@ void Scene::DrawParticles(ParticleSystem& system) {
     drawn += int(sprites.size());
     DrawSprites(sprites, e.TextureId, e.Blend, false);
   }
-  engine_.Record().Count("particles", drawn);
+  engine_.CountEvent("particles", drawn);
 }
 
 void Scene::DrawFullscreenQuad(Shader& shader, int pass, RenderSurface* target) {
   if (target) target->StartRender(false);
   engine_.Renderer2D().Flush();
   ++engine_.Record().PostPasses;
-  engine_.Record().Count("pass:" + shader.Name() + ":" + std::to_string(pass));
-  if (shader.Loaded() && shader.PassEnabled(pass)) {
+  if (engine_.Recording()) engine_.Record().Count("pass:" + shader.Name() + ":" + std::to_string(pass));
+  if (shader.Loaded() && shader.PassEnabled(pass) && !engine_.Backend().Headless()) {
     // Two triangles covering clip space; uv0 runs 0..1 bottom to top as
     // render-surface textures are stored.
     const float q[6][10] = {{-1, -1, 0, 0, 0, 1, 0, 0, 0, 0}, {1, -1, 0, 0, 0, 1, 1, 0, 0, 0},
@@ -537,7 +578,7 @@ void Scene::DrawFullscreenQuad(Shader& shader, int pass, RenderSurface* target) 
     st.Cull = 0;
     if (tech) {
       const ShaderPass& p = tech->Passes[std::size_t(pass)];
-      if (p.BlendMode != ShaderPass::Blend::None) st.Blend = p.BlendMode == ShaderPass::Blend::Alpha ? 1 : 2;
+      if (p.BlendMode != ShaderPass::Blend::None) st.Blend = PassBlend(p.BlendMode);
     }
     engine_.Backend().DrawTriangles(&q[0][0], 6, shader.ProgramFor(pass), u, st);
   }
@@ -546,7 +587,7 @@ void Scene::DrawFullscreenQuad(Shader& shader, int pass, RenderSurface* target) 
 
 void Scene::DrawDebugLines(const std::vector<DebugLine>& lines) {
   std::vector<Sprite> none;
-  engine_.Record().Count("debug lines", int(lines.size()));
+  engine_.CountEvent("debug lines", int(lines.size()));
   if (lines.empty()) return;
   // Thin camera-facing ribbons, so lines need no separate pipeline.
   std::vector<float> v;

@@ -4,6 +4,7 @@
 // camera. RenderAll culls meshes outside the camera's view and draws the rest
 // sorted by state (effect, textures, material), opaque first, blended last
 // from far to near.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -78,6 +79,12 @@ class Scene {
   void RenderList(const std::vector<Mesh*>& meshes);
   // Objects the last RenderAll/RenderList left out as outside the view.
   int CulledCount() const { return culled_; }
+  // Leaves out of RenderAll/RenderList the meshes whose bounding sphere is
+  // narrower than this fraction of the view's width where it stands (one
+  // pixel of a small reflection face: 1 / its side); 0, the default, keeps
+  // every mesh however small.
+  void SetSmallObjectCull(float viewFraction) { smallCull_ = std::max(0.0f, viewFraction); }
+  float SmallObjectCull() const { return smallCull_; }
 
   // A full-screen quad drawn with one pass of an effect (into the current
   // target, or into `target`).
@@ -112,6 +119,8 @@ class Scene {
 
  private:
   void RenderSorted(const std::vector<Mesh*>& meshes);
+  // The effect passes a draw of the mesh would run, into the record.
+  void RecordEffects(const Mesh& mesh);
 
   Engine& engine_;
   std::vector<std::unique_ptr<Mesh>> meshes_;
@@ -125,6 +134,7 @@ class Scene {
   Camera defaultCamera_{"default"};
   int anisotropy_ = 0;
   int culled_ = 0;
+  float smallCull_ = 0;
   std::uint32_t builtin_ = 0;  // the lit effect of groups without one
   std::uint32_t spriteProgram_ = 0;
   std::uint32_t skyProgram_ = 0, skyGeometry_ = 0;

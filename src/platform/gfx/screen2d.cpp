@@ -28,6 +28,7 @@ void Screen2D::EndBatch() {
 
 void Screen2D::Record(int kind, float x1, float y1, float x2, float y2, const Color* colors,
                       int textureId, float u1, float v1, float u2, float v2, float angle) {
+  if (!engine_.Recording()) return;
   DrawItem item;
   item.Kind = static_cast<DrawKind>(kind);
   item.X1 = x1;

@@ -133,6 +133,9 @@ bool Shader::Parse(const std::string& source, const std::string& what) {
             d.Width = SurfaceSide(v.substr(0, x));
             d.Height = SurfaceSide(v.substr(x + 1));
             if (d.Width <= 0 || d.Height <= 0) return fail("surface size " + v + " is not 1 to 16384 on each side");
+          } else if (k == "filter") {
+            if (v != "linear" && v != "nearest") return fail("surface filter " + v + " is not linear or nearest");
+            d.Nearest = v == "nearest";
           } else if (k == "format") {
             d.Format = v;
           } else {
@@ -160,7 +163,10 @@ bool Shader::Parse(const std::string& source, const std::string& what) {
           auto eq = w[i].find('=');
           std::string k = w[i].substr(0, eq), v = eq == std::string::npos ? "" : w[i].substr(eq + 1);
           if (k == "blend") {
-            p.BlendMode = v == "alpha" ? ShaderPass::Blend::Alpha : v == "add" ? ShaderPass::Blend::Add : ShaderPass::Blend::None;
+            p.BlendMode = v == "alpha"           ? ShaderPass::Blend::Alpha
+                          : v == "add"           ? ShaderPass::Blend::Add
+                          : v == "premultiplied" ? ShaderPass::Blend::Premultiplied
+                                                 : ShaderPass::Blend::None;
           } else if (k == "depth") {
             p.DepthMode = v == "off" ? ShaderPass::Depth::Off : v == "read" ? ShaderPass::Depth::Read : ShaderPass::Depth::On;
           } else if (k == "cull") {

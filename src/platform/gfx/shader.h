@@ -7,9 +7,9 @@
 //   @vertex NAME       a vertex stage
 //   @fragment NAME     a fragment stage
 //   @technique NAME    followed by one line per pass:
-//     pass VERTEX FRAGMENT [blend=none|alpha|add] [depth=on|off|read]
+//     pass VERTEX FRAGMENT [blend=none|alpha|add|premultiplied] [depth=on|off|read]
 //                          [cull=back|front|none] [target=SURFACE]
-//   @surface NAME scale=S | size=WxH [format=rgba8|rgba16f|depth]
+//   @surface NAME scale=S | size=WxH [format=rgba8|rgba16f|depth] [filter=linear|nearest]
 //                      a render surface the effect's passes draw into
 //
 // A stage names its uniforms as the game's parameters ("RefIntens",
@@ -34,7 +34,8 @@ class Engine;
 
 struct ShaderPass {
   std::string Vertex, Fragment;
-  enum class Blend { None, Alpha, Add } BlendMode = Blend::None;
+  // Premultiplied: colour + what is there x (1 - alpha).
+  enum class Blend { None, Alpha, Add, Premultiplied } BlendMode = Blend::None;
   enum class Depth { On, Off, Read } DepthMode = Depth::On;
   enum class Cull { Back, Front, None } CullMode = Cull::Back;
   std::string Target;
@@ -51,6 +52,9 @@ struct ShaderSurfaceDecl {
   float Scale = 1.0f;          // of the screen size, when Width is 0
   int Width = 0, Height = 0;
   std::string Format = "rgba8";
+  // Sampled at the nearest texel instead of blending four: for a surface
+  // the effect reads only at its own texel centres or averages many taps of.
+  bool Nearest = false;
 };
 
 // A texture parameter holds a texture id (TextureFactory or RenderSurface::GetTexture).

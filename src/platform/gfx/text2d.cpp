@@ -24,18 +24,20 @@ int Text2D::FontPixelSize(std::string_view name) const { return engine_.Fonts().
 
 void Text2D::DrawText(std::string_view text, float x, float y, const Color& color,
                       std::string_view fontName) {
-  TextSize size = MeasureText(text, fontName);
-  DrawItem item;
-  item.Kind = DrawKind::Text;
-  item.X1 = x;
-  item.Y1 = y;
-  item.X2 = x + size.Width;
-  item.Y2 = y + size.Height;
-  for (Color& c : item.Colors) c = color;
-  item.Text = std::string(text);
-  item.FontName = std::string(fontName);
-  item.Target = engine_.CurrentTarget();
-  engine_.Record().Items.push_back(std::move(item));
+  if (engine_.Recording()) {
+    TextSize size = MeasureText(text, fontName);
+    DrawItem item;
+    item.Kind = DrawKind::Text;
+    item.X1 = x;
+    item.Y1 = y;
+    item.X2 = x + size.Width;
+    item.Y2 = y + size.Height;
+    for (Color& c : item.Colors) c = color;
+    item.Text = std::string(text);
+    item.FontName = std::string(fontName);
+    item.Target = engine_.CurrentTarget();
+    engine_.Record().Items.push_back(std::move(item));
+  }
   engine_.Fonts().Draw(engine_.Renderer2D(), text, x, y, color, fontName);
 }
 

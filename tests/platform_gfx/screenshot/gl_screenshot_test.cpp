@@ -20,6 +20,7 @@ std::unique_ptr<gfx::Engine> OpenGlEngine(int w, int h) {
   gfx::EngineDesc d;
   d.Width = w;
   d.Height = h;
+  d.RecordDraws = true;
   auto engine = std::make_unique<gfx::Engine>(d);
   if (!engine->InitWindowed(nullptr)) return nullptr;
   return engine;

@@ -372,6 +372,12 @@ class GlBackend final : public Backend {
     }
     return anisotropy_;
   }
+  void SetTargetFilter(std::uint32_t target, bool nearest) override {
+    if (scene_) scene_->SetTargetFilter(target, nearest);
+  }
+  void Finish() override {
+    if (context_) glFinish();
+  }
 
  private:
   GlFrame Frame() const { return {frameFbo_, resolveFbo_, width_, height_}; }

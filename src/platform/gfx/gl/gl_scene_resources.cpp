@@ -238,6 +238,7 @@ void GlSceneResources::ApplyState(const DrawState& state) {
   } else {
     glEnable(GL_BLEND);
     if (state.Blend == 2) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else if (state.Blend == 3) glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   }
   if (state.DepthTest) {
@@ -430,6 +431,15 @@ std::uint32_t GlSceneResources::CreateTarget(int width, int height, int format, 
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, t.Fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.Depth);
+    // GL leaves a new texture's pixels undefined; a face or a surface that is
+    // read before it is first drawn (the reflection cubes draw only the
+    // faces in use) must read black, not whatever the memory held.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    for (int f = 0; f < (cube ? 6 : 1); ++f) {
+      AttachFace(t, f);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
     AttachFace(t, 0);
   }
   GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
@@ -446,6 +456,15 @@ void GlSceneResources::AttachFace(const Target& t, int face) {
   if (t.Format == kFormatDepth && !t.Cube) return;
   GLenum texTarget = t.Cube ? GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + std::clamp(face, 0, 5)) : GL_TEXTURE_2D;
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texTarget, t.Texture, 0);
+}
+
+void GlSceneResources::SetTargetFilter(std::uint32_t target, bool nearest) {
+  auto it = targets_.find(target);
+  if (it == targets_.end() || it->second.Format == kFormatDepth) return;
+  const GLenum bind = it->second.Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+  glBindTexture(bind, it->second.Texture);
+  glTexParameteri(bind, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+  glTexParameteri(bind, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
 }
 
 void GlSceneResources::DeleteTarget(std::uint32_t target) {

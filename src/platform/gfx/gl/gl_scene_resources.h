@@ -42,6 +42,7 @@ class GlSceneResources {
 
   std::uint32_t CreateTarget(int width, int height, int format, bool cube, std::uint32_t& texture);
   void DeleteTarget(std::uint32_t target);
+  void SetTargetFilter(std::uint32_t target, bool nearest);
   // Binds a target (0: the frame) and its viewport; remembered for Rebind.
   void BindTarget(std::uint32_t target, int face, const GlFrame& frame);
   // Binds again what BindTarget bound last (after the backend used other
