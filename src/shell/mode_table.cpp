@@ -1,5 +1,7 @@
 #include "shell/mode_table.h"
 
+#include <string>
+
 #include "common/game_state.h"
 #include "modes/dance_loop.h"
 #include "modes/dealer_loop.h"
@@ -11,9 +13,9 @@
 #include "modes/intro_loop.h"
 #include "modes/lobby_loop.h"
 #include "modes/menu_loop.h"
-#include "modes/placeholder_mode.h"
 #include "modes/race_loop.h"
 #include "modes/test_drive_loop.h"
+#include "platform/os/game_error.h"
 
 std::unique_ptr<ModeHandle> ConstructMode(std::uint8_t code) {
   switch (code) {
@@ -42,7 +44,8 @@ std::unique_ptr<ModeHandle> ConstructMode(std::uint8_t code) {
     case StateCode::HydroFreeStyle:
       return MakeMode<THydroComp_FreeStyle>();
     default:
-      // The modes still to come: a screen that leads on to where they would.
-      return MakeMode<TPlaceholderMode>(code);
+      // Every family a start state can name has its mode; a code beside
+      // them is a fault in the state handling, shown once, then the menu.
+      throw GameError("There is no game mode for state " + std::to_string(code) + ".");
   }
 }

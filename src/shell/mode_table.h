@@ -1,6 +1,5 @@
 #pragma once
-// Which class each state family constructs. A family whose mode is not built
-// yet gets the placeholder screen.
+// Which class each state family constructs.
 #include <cstdint>
 #include <memory>
 #include <string>
