@@ -95,6 +95,25 @@ void TMenu::RunQuickRace() {
   Carry(r);
 }
 
+void TMenu::FeedKeyTab() {
+  if (!TV.Input) return;
+  int newKey = 0;
+  for (int k = 1; k < app::Dik::Count; ++k) {
+    const bool down = TV.Input->IsKeyPressed(k);
+    if (down && !keysBefore_[static_cast<std::size_t>(k)] && newKey == 0) newKey = k;
+    keysBefore_[static_cast<std::size_t>(k)] = down;
+  }
+  const input::PadReading& pad = TV.Input->Pads().Reading();
+  const TPadInput newPad = NewPadInput(padBefore_, pad);
+  padBefore_ = pad;
+  // The pad's A is also the menu's click: the button that binds must not
+  // click the cell again under the cursor.
+  if (FeedWaitingCell(state_, newKey, newPad)) {
+    PlayUiSound("key.ogg");
+    ConsumeClick();
+  }
+}
+
 void TMenu::HandleClick() {
   if (Scheduler.LeaveRequested) return;
   if (state_.MenuScreen == MenuScreens::QuickRace) {
@@ -145,6 +164,7 @@ void TMenu::RunFrame(double frameTimeMs) {
     PlayUiSound("menu_ontop.ogg");
   state_.PrevHoveredItem = state_.HoveredItem;
 
+  FeedKeyTab();
   HandleClick();
 
   // After the leave check the menu may be on its way out: shared state only.

@@ -76,6 +76,7 @@ TMenu::TMenu() {
   texts_.Credits = LoadLangTexts("autorzy.txt");
   texts_.QuickRace = LoadLangTexts("szybkagra.txt");
   texts_.Other = LoadLangTexts("inne.txt");
+  texts_.Keys = LoadLangTexts("klawisze.txt");
 
   DrivingKeys.CameraMode = CameraModes::FlyTo;
   game_camera.FlyToRate = 0.0035;
@@ -100,6 +101,11 @@ TMenu::TMenu() {
   dump_.emplace_back("MenuScreen", [this] { return nlohmann::json(state_.MenuScreen); });
   dump_.emplace_back("HoveredItem", [this] { return nlohmann::json(state_.HoveredItem); });
   dump_.emplace_back("OptionsTab", [this] { return nlohmann::json(state_.OptionsTab); });
+  dump_.emplace_back("KeysPage", [this] { return nlohmann::json(state_.KeysPage); });
+  dump_.emplace_back("WaitingCell", [this] {
+    return state_.WaitingCell ? nlohmann::json(KeyCellItem(*state_.WaitingCell)) : nlohmann::json(nullptr);
+  });
+  dump_.emplace_back("KeysNotice", [this] { return nlohmann::json(state_.KeysNotice); });
   dump_.emplace_back("SelectedIndex", [this] { return nlohmann::json(state_.SelectedIndex); });
   dump_.emplace_back("ProfileNameText", [] { return nlohmann::json(Globals.ProfileNameText); });
   dump_.emplace_back("QuickRace", [] { return nlohmann::json(Globals.QuickRace); });

@@ -10,7 +10,7 @@
 // freeze/premenu.frz and freeze/menu_<ScreenMode>.frz, menu1, menu2, menu4
 // (camera presets), Textures/gui/{menutop.png, loga.png, keyboard.dds},
 // Textures/intro/logo.dds, the language's cam, menu, opcje, autorzy,
-// szybkagra and inne texts, sfx/menu.rdi and music/Menu.mp3.
+// szybkagra, inne and klawisze texts, sfx/menu.rdi and music/Menu.mp3.
 #include <memory>
 #include <vector>
 
@@ -19,6 +19,7 @@
 #include "common/state_dump.h"
 #include "modes/menu_rules.h"
 #include "modes/menu_screens.h"
+#include "platform/app/key_codes.h"
 
 class TCarUnit;
 class TTrackUnit;
@@ -38,6 +39,7 @@ class TMenu {
  private:
   void DrawOverlay();
   void HandleClick();
+  void FeedKeyTab();
   void Carry(const TMenuRequest& request);
   void RunQuickRace();
   void ApplySettingsNow();
@@ -52,4 +54,8 @@ class TMenu {
   std::vector<int> textures_;
   bool musicLoaded_ = false;
   std::vector<StateDumpField> dump_;
+  // The keys and the pad as the frame before saw them: the key tab takes
+  // only what went down since.
+  std::array<bool, app::Dik::Count> keysBefore_{};
+  input::PadReading padBefore_{};
 };

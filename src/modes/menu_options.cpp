@@ -31,10 +31,13 @@ constexpr std::array<TOptionRow, 9> kDisplayRows{{{O::DefCam},
                                                   {O::VSync},
                                                   {O::FrameCap}}};
 
-const std::array<TOptionTab, 3> kTabs{{
+// The key tab has no setting rows: its cells are drawn and clicked by
+// menu_keys_screen.cpp and menu_key_tab.h.
+const std::array<TOptionTab, 4> kTabs{{
     {39, 0, 10, kVideoRows},
     {40, 49, 30, kControlRows},
     {41, 59, 40, kDisplayRows},
+    {42, 0, 50, {}},
 }};
 
 std::string OnOff(bool on, const os::TextList& options) { return MenuLine(options, on ? 19 : 20); }

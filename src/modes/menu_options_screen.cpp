@@ -31,7 +31,9 @@ int DrawOptionsScreen(const TMenuState& s, const TMenuTexts& texts) {
                            i == s.OptionsTab))
       hovered = MenuItems::FirstTab + i;
   }
-  if (s.RestartNeeded)
+  // The key tab's prompts take the notice line while they show.
+  const bool keysNotice = s.OptionsTab == kKeysTab && (s.WaitingCell || !s.KeysNotice.empty());
+  if (s.RestartNeeded && !keysNotice)
     DrawTextCentered(MenuLine(texts.Options, 29), kSelected, 3, 0.5f * w, 0.95f * h, true);
 
   if (s.OptionsTab < 0 || s.OptionsTab >= OptionTabCount()) return hovered;
@@ -45,5 +47,9 @@ int DrawOptionsScreen(const TMenuState& s, const TMenuTexts& texts) {
       hovered = tab.FirstItem + row;
   }
   if (s.OptionsTab == kControlsTab) DrawKeyboard(texts);
+  if (s.OptionsTab == kKeysTab) {
+    const int cell = DrawKeysTab(s, texts);
+    if (cell != MenuItems::None) hovered = cell;
+  }
   return hovered;
 }

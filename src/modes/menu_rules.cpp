@@ -43,6 +43,7 @@ TMenuRequest MainClick(TMenuState& s, int item) {
     case 1: s.MenuScreen = QuickRace; break;
     case 2:
       s.OptionsTab = 0;
+      s.KeysPage = 0;
       r.CameraTarget = kPanelCamera;
       s.MenuScreen = Options;
       break;
@@ -153,11 +154,29 @@ TMenuRequest DeleteProfileClick(TMenuState& s, int item) {
   return r;
 }
 
+void StopWaiting(TMenuState& s) {
+  s.WaitingCell.reset();
+  s.KeysNotice.clear();
+}
+
+void KeysTabClick(TMenuState& s, int item) {
+  if (item >= kKeyPageFirstItem && item < kKeyPageFirstItem + kKeyPageCount) {
+    s.KeysPage = item - kKeyPageFirstItem;
+  } else if (const auto cell = KeyCellOfItem(item)) {
+    const bool onPage = cell->Action >= KeyPageFirst(s.KeysPage) && cell->Action < KeyPageEnd(s.KeysPage);
+    if (onPage) s.WaitingCell = cell;
+  }
+}
+
 TMenuRequest OptionsClick(TMenuState& s, int item) {
+  // A click anywhere ends the wait for a key; one on a cell starts it anew.
+  StopWaiting(s);
   if (item == MenuItems::Accept) return AcceptOptions(s);
   if (item == MenuItems::Cancel) return CancelOptions(s);
   if (item >= MenuItems::FirstTab && item < MenuItems::FirstTab + OptionTabCount()) {
     s.OptionsTab = item - MenuItems::FirstTab;
+  } else if (s.OptionsTab == kKeysTab) {
+    KeysTabClick(s, item);
   } else if (const auto option = OptionOfItem(s.OptionsTab, item)) {
     if (CycleSetting(*option, s.ResolutionIndex)) s.RestartNeeded = true;
   }
@@ -237,6 +256,7 @@ TMenuRequest MenuClick(TMenuState& s, int item) {
 
 TMenuRequest AcceptOptions(TMenuState& s) {
   TMenuRequest r;
+  StopWaiting(s);
   WriteSettings();
   if (s.RestartNeeded) {
     s.RestartNow = true;
@@ -251,6 +271,7 @@ TMenuRequest AcceptOptions(TMenuState& s) {
 
 TMenuRequest CancelOptions(TMenuState& s) {
   TMenuRequest r;
+  StopWaiting(s);
   r.CameraTarget = MenuHomeCamera();
   const bool unitsShown = Settings.units;
   ReadSettings();
@@ -261,6 +282,15 @@ TMenuRequest CancelOptions(TMenuState& s) {
   s.MenuScreen = Main;
   s.RestartNeeded = false;
   return r;
+}
+
+bool FeedWaitingCell(TMenuState& s, int newKey, const TPadInput& newPad) {
+  if (!s.WaitingCell) return false;
+  const TCaptureResult r = FeedCapture(KeyBindings, *s.WaitingCell, newKey, newPad);
+  if (r.Outcome == CaptureOutcome::Waiting) return false;
+  s.KeysNotice = r.Notice;
+  if (!r.StillWaiting()) s.WaitingCell.reset();
+  return true;
 }
 
 const std::string& MenuLine(const os::TextList& list, int line) {

@@ -6,14 +6,17 @@
 // music fading) comes back as a TMenuRequest.
 //
 // Item numbers: the five screen buttons are 0..4; the option values 10..20
-// (tab 0), 30..32 (tab 1) and 40..46 (tab 2); the options tabs 70..72; the
-// rows of a profile list 10 + row.
+// (tab 0), 30..34 (tab 1) and 40..48 (tab 2); on the key tab (3) its pages
+// 50, 51 and its cells from 100 (menu_key_tab.h); the options tabs 70..73;
+// the rows of a profile list 10 + row.
 //
 // The name typed on the new-profile screen, its "name taken" notice and
 // whether typing goes to it are Globals.ProfileNameText, ProfileNameNotice
 // and TextEntryActive: the window's key handler writes them.
+#include <optional>
 #include <string>
 
+#include "modes/menu_key_tab.h"
 #include "platform/os/text_list.h"
 
 namespace MenuScreens {
@@ -42,6 +45,9 @@ struct TMenuState {
   int ResolutionIndex = 0;
   int SavedResolutionIndex = 0;
   double CreditsScroll = 0;  // pixels
+  int KeysPage = 0;
+  std::optional<TKeyCell> WaitingCell;  // the key tab's cell waiting for a key
+  std::string KeysNotice;               // why the last key was refused
   bool RestartNow = false, RestartNeeded = false, TooManyProfiles = false;
   os::TextList ProfileNames, ProfileDates;
 };
@@ -80,6 +86,11 @@ TMenuRequest MenuClick(TMenuState& s, int item);
 // Accept and cancel of the options screen (items 3 and 4).
 TMenuRequest AcceptOptions(TMenuState& s);
 TMenuRequest CancelOptions(TMenuState& s);
+
+// One frame's input for the key tab's waiting cell (FeedCapture on
+// KeyBindings): true when the cell took it, so the frame's click is not
+// also a click on the screen.
+bool FeedWaitingCell(TMenuState& s, int newKey, const TPadInput& newPad);
 
 // A list line, or "" past the end of the list.
 const std::string& MenuLine(const os::TextList& list, int line);

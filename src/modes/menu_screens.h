@@ -13,6 +13,7 @@ struct TMenuTexts {
   os::TextList Credits;    // autorzy.txt
   os::TextList QuickRace;  // szybkagra.txt: its title and the hint
   os::TextList Other;      // inne.txt: the name prompt
+  os::TextList Keys;       // klawisze.txt: the key tab's actions, headings, prompts
 };
 
 // "menutop", "logo", "loga" (not on the credits) and the version text.
@@ -27,5 +28,7 @@ int DrawMenuContent(TMenuState& s, const TMenuTexts& texts);
 // Screens with their own file: the options tabs and rows, the profile list.
 int DrawOptionsScreen(const TMenuState& s, const TMenuTexts& texts);
 int DrawProfileList(const TMenuState& s);
+// The key tab's pages, cells and prompt (inside the options screen).
+int DrawKeysTab(const TMenuState& s, const TMenuTexts& texts);
 
 inline constexpr const char* kMenuVersion = "1.4.0";

@@ -14,12 +14,14 @@
 #include "career/profiles.h"
 #include "common/game_globals.h"
 #include "common/game_state.h"
+#include "common/key_bindings.h"
 #include "common/random.h"
 #include "common/settings.h"
 #include "common/unit_texts.h"
 #include "modes/menu_credits.h"
 #include "modes/menu_options.h"
 #include "modes/menu_quick_race.h"
+#include "platform/app/key_codes.h"
 #include "platform/os/paths.h"
 #include "rig/engine_rig.h"
 #include "rig/test_folder.h"
@@ -91,7 +93,8 @@ TEST(MenuItems, ButtonLinesAndOptionItemsAreNumberedPerScreenAndTab) {
                {1, 32, O::AlwaysAuto},   {1, 33, O::Rumble},       {1, 34, O::PadDeadZone},
                {1, 35, std::nullopt},    {1, 12, std::nullopt},    {2, 40, O::DefCam},
                {2, 43, O::ShadowRes},    {2, 46, O::Units},        {2, 47, O::VSync},
-               {2, 48, O::FrameCap},     {2, 49, std::nullopt},    {3, 40, std::nullopt}};
+               {2, 48, O::FrameCap},     {2, 49, std::nullopt},    {3, 40, std::nullopt},
+               {3, 50, std::nullopt},    {4, 50, std::nullopt}};
   for (const Item& i : items) EXPECT_EQ(OptionOfItem(i.Tab, i.Item), i.Want) << i.Tab << "/" << i.Item;
 }
 
@@ -268,6 +271,51 @@ TEST_F(MenuRules, AcceptWritesAndRestartsOnlyWhenNeededCancelBringsTheStoredValu
   EXPECT_TRUE(s.RestartNow) << "a volume restarts the game";
   ReadSettings();
   EXPECT_EQ(Settings.vol_menumusic, 0) << "100 + 5 wraps to 0";
+}
+
+TEST_F(MenuRules, TheKeyTabWaitsOnAClickedCellAcceptWritesTheKeysCancelBringsTheStoredOnesBack) {
+  KeyBindings = DefaultKeyBindings();
+  WriteSettings();
+  const int throttle = KeyCellItem({GameAction::Throttle, 0});
+  const int rearSwitch = KeyCellItem({GameAction::HydroRear, 0});
+  s.MenuScreen = Options;
+  MenuClick(s, MenuItems::FirstTab + kKeysTab);
+  ASSERT_EQ(s.OptionsTab, kKeysTab);
+  MenuClick(s, rearSwitch);
+  EXPECT_FALSE(s.WaitingCell) << "the switches are on the other page";
+  MenuClick(s, throttle);
+  ASSERT_TRUE(s.WaitingCell);
+  EXPECT_FALSE(FeedWaitingCell(s, 0, {})) << "nothing pressed: still waiting";
+  EXPECT_TRUE(FeedWaitingCell(s, app::Dik::Left, {}));
+  EXPECT_EQ(s.KeysNotice, "Left is already bound to steer_left");
+  ASSERT_TRUE(s.WaitingCell) << "a refused key leaves the cell waiting";
+  EXPECT_TRUE(FeedWaitingCell(s, app::Dik::W, {}));
+  EXPECT_FALSE(s.WaitingCell);
+  EXPECT_EQ(s.KeysNotice, "");
+  EXPECT_EQ(KeyBindings[GameAction::Throttle].Keys[0], app::Dik::W);
+
+  // The second page, and a click elsewhere ends the wait.
+  MenuClick(s, kKeyPageFirstItem + 1);
+  MenuClick(s, rearSwitch);
+  ASSERT_TRUE(s.WaitingCell);
+  MenuClick(s, MenuItems::FirstTab);
+  EXPECT_FALSE(s.WaitingCell);
+  MenuClick(s, MenuItems::Accept);
+  KeyBindings = DefaultKeyBindings();
+  ReadSettings();
+  EXPECT_EQ(KeyBindings[GameAction::Throttle].Keys[0], app::Dik::W) << "written to config.ini";
+
+  s.MenuScreen = Options;
+  s.OptionsTab = kKeysTab;
+  MenuClick(s, kKeyPageFirstItem);
+  MenuClick(s, throttle);
+  FeedWaitingCell(s, app::Dik::Back, {});
+  EXPECT_EQ(KeyBindings[GameAction::Throttle].Keys[0], 0);
+  MenuClick(s, throttle);
+  MenuClick(s, MenuItems::Cancel);
+  EXPECT_FALSE(s.WaitingCell);
+  EXPECT_EQ(KeyBindings[GameAction::Throttle].Keys[0], app::Dik::W) << "the stored key is back";
+  KeyBindings = DefaultKeyBindings();
 }
 
 TEST_F(MenuRules, UnitsReloadTheUnitTextsAtOnceAndCancelTakesThemBack) {

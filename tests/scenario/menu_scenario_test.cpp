@@ -25,6 +25,10 @@ using scenario::GameFolder;
 std::string Button(int i) { return "960 " + std::to_string(360 + 64 * i); }
 std::string ProfileRow(int row) { return "80 " + std::to_string(108 + 33 * row); }
 std::string OptionValue(int row) { return "755 " + std::to_string(324 + 33 * row); }
+// The key tab's name at (0.675 W, 0.37 H); throttle's first key (0.34 W) below the
+// page names and headings, 0.42 H + 2.3 line pitches of 0.034 H.
+const std::string kKeysTab = "864 266";
+const std::string kThrottleKey = "435 359";
 
 // DirectInput numbers of the letters of "ROOKIE".
 constexpr int kR = 19, kO = 24, kK = 37, kI = 23, kE = 18, kEscape = 1;
@@ -187,6 +191,25 @@ TEST(MenuScenario, OptionsAreWrittenAndAResolutionChangeRestartsTheGameIntoTheMe
   const std::string text = scenario::ReadText(config);
   EXPECT_EQ(text.find("res=1280x720"), std::string::npos) << text;
   EXPECT_NE(text.find("roadreflex=0"), std::string::npos) << "the earlier change kept";
+}
+
+TEST(MenuScenario, ThrottleReboundToWOnTheKeyTabIsWrittenOnAccept) {
+  GameFolder folder("menu-keys");
+  const std::string config = UserFolder(folder) + "/config.ini";
+  const int kW = 17;
+  std::string script = "20 click " + Button(2) + "\n30 click " + kKeysTab + "\n40 click " + kThrottleKey +
+                       "\n50 tap " + std::to_string(kW) + "\n60 click " + Button(3) + "\n";
+  MenuRun run = RunMenu(folder, script, 75);
+  ASSERT_EQ(run.Result.ExitCode, 0) << run.Result.Stderr;
+  bool waited = false;
+  for (const auto& l : run.Dump)
+    if (l.contains("WaitingCell") && l["WaitingCell"] == 100) waited = true;
+  EXPECT_TRUE(waited) << "the click found throttle's key cell";
+  EXPECT_EQ(ScreenPath(run.Dump), (std::vector<int>{0, 3, 0}));
+  const std::string text = scenario::ReadText(config);
+  const std::size_t keys = text.find("[keys]");
+  ASSERT_NE(keys, std::string::npos) << text;
+  EXPECT_NE(text.find("\nthrottle=W\n", keys), std::string::npos) << text;
 }
 
 TEST(MenuScenario, AQuickRaceRunsToItsEndAndBackToTheMenuWritingNoProfile) {
