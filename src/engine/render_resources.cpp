@@ -88,6 +88,26 @@ gfx::RenderSurface* EffectSurface(gfx::Shader& effect, const char* declName, flo
   return rs;
 }
 
+void CreateBloomSurfaces(TRenderResources& r) {
+  r.SceneSurface = EffectSurface(*r.BloomShader, "SceneMap", 0.5f);
+  r.DownsampleSurface = EffectSurface(*r.BloomShader, "DownsampleMap", 0.25f);
+  r.HBlurSurface = EffectSurface(*r.BloomShader, "HBlurMap", 0.25f);
+  r.FinalBlurSurface = EffectSurface(*r.BloomShader, "FinalBlurMap", 0.25f);
+}
+
+gfx::RenderSurface* RadialBlurSurface(TRenderResources& r) {
+  return EffectSurface(*r.RadialBlurShader, "Tex", 1.0f, "RadialBlurMap");
+}
+
+void BindScreenSurfaces(TRenderResources& r) {
+  r.BloomShader->SetEffectParamVector2("WindowSize", {Globals.ScreenWidthF, Globals.ScreenHeightF});
+  r.BloomShader->SetEffectParamTexture("SceneMap", r.SceneSurface->GetTexture());
+  r.BloomShader->SetEffectParamTexture("DownsampleMap", r.DownsampleSurface->GetTexture());
+  r.BloomShader->SetEffectParamTexture("HBlurMap", r.HBlurSurface->GetTexture());
+  r.BloomShader->SetEffectParamTexture("FinalBlurMap", r.FinalBlurSurface->GetTexture());
+  r.RadialBlurShader->SetEffectParamTexture("Tex", r.RadialBlurSurface->GetTexture());
+}
+
 int MaterialFrom(const char* name, gfx::Color ambient, gfx::Color diffuse, gfx::Color specular, gfx::Color emissive,
                  float power) {
   gfx::MaterialFactory& f = *TV.MaterialFactory;
@@ -144,7 +164,6 @@ void CreateShadersAndSurfaces(const TRenderResourceEvents& events) {
   r.RoadShader->SetEffectParamBoolean("ShadowEnable", Settings.carshadow);
   r.BloomShader = MakeShader("bloom", "bloom.fx", kFailed, events);
   r.BloomShader->SetTechnique("Bloom");
-  r.BloomShader->SetEffectParamVector2("WindowSize", {Globals.ScreenWidthF, Globals.ScreenHeightF});
   r.RadialBlurShader = MakeShader("radial blur", "radialblur.fx", "b\xC5\x82" "ad shadera radialblur.fx", events);
   r.LightMapEmissiveShader = MakeShader("Basic_LightMap_Emmisive", "Basic_LightMap_Emmisive.fx", kFailed, events);
   r.LightMapShader = MakeShader("Basic_LightMap", "Basic_LightMap.fx", kFailed, events);
@@ -152,14 +171,11 @@ void CreateShadersAndSurfaces(const TRenderResourceEvents& events) {
   // The road's reflection is faint: half the size is all it shows (see
   // reflection_cubes.h).
   r.RoadCubeMap = scene.CreateCubeRenderSurface("CMap2", RoadCubeSide(Settings.reflres), SurfaceFormatFromCode(22));
-  r.SceneSurface = EffectSurface(*r.BloomShader, "SceneMap", 0.5f);
-  r.DownsampleSurface = EffectSurface(*r.BloomShader, "DownsampleMap", 0.25f);
-  r.HBlurSurface = EffectSurface(*r.BloomShader, "HBlurMap", 0.25f);
-  r.FinalBlurSurface = EffectSurface(*r.BloomShader, "FinalBlurMap", 0.25f);
+  CreateBloomSurfaces(r);
   r.ShadowSurface = scene.CreateRenderSurface("shadowrs", Settings.shadowres, Settings.shadowres, SurfaceFormatFromCode(26));
   r.ShadowSurface->SetBackgroundColor({0, 0, 0, 0});
   r.CarCubeMap = scene.CreateCubeRenderSurface("CMap", Settings.reflres, SurfaceFormatFromCode(22));
-  r.RadialBlurSurface = EffectSurface(*r.RadialBlurShader, "Tex", 1.0f, "RadialBlurMap");
+  r.RadialBlurSurface = RadialBlurSurface(r);
   // The light camera only ever draws into the square shadow surface.
   if (TV.LightCamera) TV.LightCamera->SetAspect(1);
 
@@ -173,11 +189,20 @@ void CreateShadersAndSurfaces(const TRenderResourceEvents& events) {
     r.RoadShader->SetEffectParamTexture("gEnvTexture", tf.GetTexture("blacktex"));
     r.RoadShader->SetEffectParamFloat("RefIntens", 0);
   }
-  r.BloomShader->SetEffectParamTexture("SceneMap", r.SceneSurface->GetTexture());
-  r.BloomShader->SetEffectParamTexture("DownsampleMap", r.DownsampleSurface->GetTexture());
-  r.BloomShader->SetEffectParamTexture("HBlurMap", r.HBlurSurface->GetTexture());
-  r.BloomShader->SetEffectParamTexture("FinalBlurMap", r.FinalBlurSurface->GetTexture());
-  r.RadialBlurShader->SetEffectParamTexture("Tex", r.RadialBlurSurface->GetTexture());
+  BindScreenSurfaces(r);
+}
+
+void FitScreenSurfaces() {
+  TRenderResources& r = RenderResources;
+  gfx::Scene& scene = *TV.Scene;
+  scene.FitCamerasToView();
+  if (r.BloomShader == nullptr || r.SceneSurface == nullptr) return;  // before start-up made them
+  for (gfx::RenderSurface* s :
+       {r.SceneSurface, r.DownsampleSurface, r.HBlurSurface, r.FinalBlurSurface, r.RadialBlurSurface})
+    scene.DestroyRenderSurface(s);
+  CreateBloomSurfaces(r);
+  r.RadialBlurSurface = RadialBlurSurface(r);
+  BindScreenSurfaces(r);
 }
 
 void CreateMaterials() {

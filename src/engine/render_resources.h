@@ -88,6 +88,12 @@ struct TRenderResourceEvents {
 };
 void CreateShadersAndSurfaces(const TRenderResourceEvents& events = {});
 
+// The render size changed (a resized window): the surfaces sized by the
+// screen (the bloom chain and the radial blur's copy of the frame) are made
+// again at the new size and bound where the old ones were; the cameras take
+// the new aspect. Reflection and shadow surfaces keep their sizes.
+void FitScreenSurfaces();
+
 // Creates and colours the shared materials of the table, and gives material
 // index 0 the hazard-white colours.
 void CreateMaterials();

@@ -120,8 +120,14 @@ std::vector<InputScriptEvent> ParseInputScript(const std::string& text, const st
       e.Type = InputScriptEvent::Kind::Wheel;
       e.Notches = number(2, -1000, 1000);
       events.push_back(e);
+    } else if (verb == "resize") {
+      expectCount(4);
+      e.Type = InputScriptEvent::Kind::Resize;
+      e.X = number(2, 1, kCoord);
+      e.Y = number(3, 1, kCoord);
+      events.push_back(e);
     } else {
-      fail("unknown event \"" + verb + "\" (key, tap, move, button, click, wheel)");
+      fail("unknown event \"" + verb + "\" (key, tap, move, button, click, wheel, resize)");
     }
   }
   std::stable_sort(events.begin(), events.end(),
@@ -142,7 +148,8 @@ std::vector<InputScriptEvent> LoadInputScript(const std::string& path) {
 InputScriptPlayer::InputScriptPlayer(std::vector<InputScriptEvent> events) : events_(std::move(events)) {}
 
 void InputScriptPlayer::Play(long long frame, input::InputEngine& input,
-                             const std::function<void(app::KeyEvent&)>& keyDown) {
+                             const std::function<void(app::KeyEvent&)>& keyDown,
+                             const std::function<void(int width, int height)>& resize) {
   // The script owns the pointer until its last event; the real mouse would
   // otherwise move the cursor away from where the script put it.
   input.SetPointerInjectedOnly(true);
@@ -172,6 +179,9 @@ void InputScriptPlayer::Play(long long frame, input::InputEngine& input,
         break;
       case InputScriptEvent::Kind::Wheel:
         input.InjectWheel(e.Notches);
+        break;
+      case InputScriptEvent::Kind::Resize:
+        if (resize) resize(e.X, e.Y);
         break;
     }
   }

@@ -8,6 +8,8 @@
 //   <frame> button left|right|middle|fourth down|up
 //   <frame> click <x> <y>            move and left down, left up a frame later
 //   <frame> wheel <notches>          wheel turned (positive away from the user)
+//   <frame> resize <width> <height>  the windowed game's window resized, as
+//                                    the player would drag its border
 //
 // Events of a frame are applied, in file order, before that frame runs. A
 // key going down also reaches the window's key handler, as a real key press
@@ -25,13 +27,13 @@ class InputEngine;
 }
 
 struct InputScriptEvent {
-  enum class Kind { Key, Move, Button, Wheel };
+  enum class Kind { Key, Move, Button, Wheel, Resize };
   long long Frame = 0;
   Kind Type = Kind::Key;
   int Key = 0;      // Key
   bool Down = false;  // Key, Button
   int Button = 0;   // Button: 0 left, 1 right, 2 middle, 3 fourth
-  int X = 0, Y = 0;  // Move
+  int X = 0, Y = 0;  // Move; Resize: the new size
   int Notches = 0;  // Wheel
 };
 
@@ -44,8 +46,9 @@ class InputScriptPlayer {
   explicit InputScriptPlayer(std::vector<InputScriptEvent> events);
 
   // Applies the events of `frame` (and any of earlier frames not yet played).
-  void Play(long long frame, input::InputEngine& input,
-            const std::function<void(app::KeyEvent&)>& keyDown);
+  // A resize goes to `resize` (nothing without one).
+  void Play(long long frame, input::InputEngine& input, const std::function<void(app::KeyEvent&)>& keyDown,
+            const std::function<void(int width, int height)>& resize = {});
   bool Finished() const { return next_ >= events_.size(); }
 
  private:

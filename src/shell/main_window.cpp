@@ -30,6 +30,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/restart.h"
 #include "common/engine_owner.h"
+#include "engine/render_resources.h"
 #include "modes/garage_start.h"
 #include "shell/mode_table.h"
 #include "career/profiles.h"
@@ -39,6 +40,16 @@
 #include "shell/test_settings.h"
 
 namespace {
+
+// The render size and what follows from it alone: wide screen or not.
+void TakeScreenSize(int width, int height) {
+  Globals.ScreenWidth = width;
+  Globals.ScreenHeight = height;
+  Globals.ScreenWidthF = static_cast<float>(width);
+  Globals.ScreenHeightF = static_cast<float>(height);
+  Globals.WideScreen = IsWideScreen(width, height);
+  Globals.ScreenMode = Globals.WideScreen ? "wide" : "normal";
+}
 
 constexpr const char* kTitle = "Halvexmontera";
 
@@ -162,13 +173,10 @@ bool TfrmMain::FormCreate() {
     engine.SetLogEnabled(Settings.log);
 
     // 15. The render size, 16. wide screen or not.
-    int bits = 0;
-    engine.GetViewport(Globals.ScreenWidth, Globals.ScreenHeight, bits);
+    int bits = 0, renderWidth = 0, renderHeight = 0;
+    engine.GetViewport(renderWidth, renderHeight, bits);
+    TakeScreenSize(renderWidth, renderHeight);
     Log("xs/ys " + std::to_string(Globals.ScreenWidth) + " x " + std::to_string(Globals.ScreenHeight));
-    Globals.ScreenWidthF = static_cast<float>(Globals.ScreenWidth);
-    Globals.ScreenHeightF = static_cast<float>(Globals.ScreenHeight);
-    Globals.WideScreen = IsWideScreen(Globals.ScreenWidth, Globals.ScreenHeight);
-    Globals.ScreenMode = Globals.WideScreen ? "wide" : "normal";
     Log("Screen Mode : " + Globals.ScreenMode);
 
     // 17. The frame-rate display.
@@ -249,11 +257,24 @@ void TfrmMain::CreateFonts() {
   }
 }
 
+void TfrmMain::RenderSizeChanged(app::Size size) {
+  if (window_->FullScreen() || size.Width <= 0 || size.Height <= 0) return;
+  if (size.Width == Globals.ScreenWidth && size.Height == Globals.ScreenHeight) return;
+  TakeScreenSize(size.Width, size.Height);
+  if (TV.Engine) TV.Engine->Resize(size.Width, size.Height);
+  if (TV.Text2D) CreateFonts();
+  if (TV.Input) TV.Input->SetRenderSize(size.Width, size.Height);
+  if (TV.Scene) FitScreenSurfaces();
+  Log("Window resized : " + std::to_string(size.Width) + " x " + std::to_string(size.Height) + ", " +
+      Globals.ScreenMode);
+}
+
 void TfrmMain::Run() {
   if (!created_) return;
   app::LoopHandlers handlers;
   handlers.Idle = [this](bool& done) { OnIdle(done); };
   handlers.KeyDown = [this](app::KeyEvent& key) { FormKeyDown(key); };
+  handlers.Resized = [this](app::Size size) { RenderSizeChanged(size); };
   handlers.Close = [this] { FormClose(); };
   app::RunMessageLoop(*window_, handlers);
 }
@@ -270,7 +291,14 @@ void TfrmMain::OnIdle(bool& done) {
     window_->Close();
     return;
   }
-  if (harness_) harness_->BeforeFrame(frame_, [this](app::KeyEvent& key) { FormKeyDown(key); });
+  if (harness_) {
+    // A headless window has no events: its new size is taken at once.
+    auto resize = [this](int width, int height) {
+      window_->SetClientSize(width, height);
+      if (window_->NativeHandle() == nullptr) RenderSizeChanged({width, height});
+    };
+    harness_->BeforeFrame(frame_, [this](app::KeyEvent& key) { FormKeyDown(key); }, resize);
+  }
   const double frameTimeMs = TV.Engine->TimeElapsed();
   if (TV.Input) TV.Input->UpdatePads(frameTimeMs);
   const bool open = scheduler_.Step(frameTimeMs);

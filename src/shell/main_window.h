@@ -39,6 +39,10 @@ class TfrmMain {
 
  private:
   void CreateFonts();
+  // Everything sized by the render size follows a resized window: the
+  // globals the 2D layout scales with, the engine's view, the fonts, the
+  // input's cursor scale and the screen-sized render surfaces.
+  void RenderSizeChanged(app::Size size);
   void SetUpDisplay();
   void LogDeviceInfo();
 

@@ -25,8 +25,9 @@ TestHarness::TestHarness(const TestSettings& settings) : settings_(settings) {
   }
 }
 
-void TestHarness::BeforeFrame(long long frame, const std::function<void(app::KeyEvent&)>& keyDown) {
-  if (script_ && TV.Input != nullptr) script_->Play(frame, *TV.Input, keyDown);
+void TestHarness::BeforeFrame(long long frame, const std::function<void(app::KeyEvent&)>& keyDown,
+                              const std::function<void(int width, int height)>& resize) {
+  if (script_ && TV.Input != nullptr) script_->Play(frame, *TV.Input, keyDown, resize);
 }
 
 bool TestHarness::AfterFrame(long long frame) {

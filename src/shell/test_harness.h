@@ -16,7 +16,8 @@ class TestHarness {
   explicit TestHarness(const TestSettings& settings);
 
   // Before frame `frame` runs: its scripted input.
-  void BeforeFrame(long long frame, const std::function<void(app::KeyEvent&)>& keyDown);
+  void BeforeFrame(long long frame, const std::function<void(app::KeyEvent&)>& keyDown,
+                   const std::function<void(int width, int height)>& resize = {});
   // After it ran: the dump line and the screenshots due. Returns false when
   // the window should close because the frame count is reached.
   bool AfterFrame(long long frame);

@@ -28,6 +28,7 @@ TEST(InputScript, ParsesEveryEventAndExpandsTapAndClick) {
       "6 button right down\n"
       "7 click 640 411\n"
       "9 wheel -2\n"
+      "10 resize 800 600\n"
       "2 key 200 up\n",
       "test");
   // Sorted by frame, file order kept within a frame.
@@ -40,7 +41,7 @@ TEST(InputScript, ParsesEveryEventAndExpandsTapAndClick) {
       {1, Kind::Key, 57, true},    {2, Kind::Key, 57, false},    {2, Kind::Key, 200, false},
       {3, Kind::Key, 200, true},   {5, Kind::Move, 0, false},    {6, Kind::Button, 0, true},
       {7, Kind::Move, 0, false},   {7, Kind::Button, 0, true},   {8, Kind::Button, 0, false},
-      {9, Kind::Wheel, 0, false},
+      {9, Kind::Wheel, 0, false},  {10, Kind::Resize, 0, false},
   };
   ASSERT_EQ(events.size(), std::size(want));
   for (std::size_t i = 0; i < events.size(); ++i) {
@@ -49,7 +50,7 @@ TEST(InputScript, ParsesEveryEventAndExpandsTapAndClick) {
     if (want[i].Type == Kind::Key) {
       EXPECT_EQ(events[i].Key, want[i].Key) << i;
     }
-    if (want[i].Type != Kind::Move && want[i].Type != Kind::Wheel) {
+    if (want[i].Type == Kind::Key || want[i].Type == Kind::Button) {
       EXPECT_EQ(events[i].Down, want[i].Down) << i;
     }
   }
@@ -58,6 +59,8 @@ TEST(InputScript, ParsesEveryEventAndExpandsTapAndClick) {
   EXPECT_EQ(events[5].Button, 1);
   EXPECT_EQ(events[6].X, 640);
   EXPECT_EQ(events[9].Notches, -2);
+  EXPECT_EQ(events[10].X, 800);
+  EXPECT_EQ(events[10].Y, 600);
 }
 
 TEST(InputScript, BadLinesNameTheSourceAndLine) {
@@ -75,6 +78,8 @@ TEST(InputScript, BadLinesNameTheSourceAndLine) {
       "3 move ten 10",       //
       "3 button side down",  //
       "3 click 1 2 3",       //
+      "3 resize 800",        //
+      "3 resize 0 600",      // no size
       "3 jump",              //
   };
   for (const char* line : bad) {

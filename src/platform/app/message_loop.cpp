@@ -38,6 +38,8 @@ void Handle(Window& window, const SDL_Event& ev, const LoopHandlers& handlers) {
       break;
     case SDL_WINDOWEVENT:
       if (ev.window.event == SDL_WINDOWEVENT_CLOSE) window.Close();
+      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && handlers.Resized)
+        handlers.Resized({ev.window.data1, ev.window.data2});
       break;
     case SDL_KEYDOWN:
       if (handlers.KeyDown) {

@@ -37,6 +37,8 @@ void RemoveEventListener(EventListener* listener);
 struct LoopHandlers {
   std::function<void(bool& done)> Idle;
   std::function<void(KeyEvent& key)> KeyDown;
+  // The window's client area has a new size (the player resized it).
+  std::function<void(Size size)> Resized;
   // Runs once when the window closes (by the user or Window::Close).
   std::function<void()> Close;
 };

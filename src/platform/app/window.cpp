@@ -84,7 +84,9 @@ bool Window::Show(int width, int height, bool fullScreen) {
   fullScreen_ = fullScreen;
   if (handle_ == nullptr) return g_headless;
   SDL_Window* w = Sdl(handle_);
-  SDL_SetWindowResizable(w, SDL_FALSE);
+  SDL_SetWindowResizable(w, fullScreen ? SDL_FALSE : SDL_TRUE);
+  // Below this the menus' smallest fonts would no longer read.
+  SDL_SetWindowMinimumSize(w, 640, 480);
   SDL_SetWindowSize(w, width, height);
   SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   if (fullScreen) {
@@ -113,6 +115,14 @@ bool Window::Show(int width, int height, bool fullScreen) {
   SDL_RaiseWindow(w);
   SDL_SetWindowInputFocus(w);
   return true;
+}
+
+void Window::SetClientSize(int width, int height) {
+  if (handle_ == nullptr) {
+    size_ = {width, height};
+    return;
+  }
+  SDL_SetWindowSize(Sdl(handle_), width, height);
 }
 
 Size Window::ClientSize() const {

@@ -40,12 +40,16 @@ class Window {
 
   void SetTitle(const std::string& title);
   const std::string& Title() const { return title_; }
-  // Sets the client area to width x height, centred, fixed border (not
-  // resizable), and shows it. Full screen takes over the display at that
-  // size (the desktop mode when it matches, else the closest display mode).
+  // Sets the client area to width x height, centred, and shows it; a
+  // window (not full screen) may then be resized by the player, down to
+  // 640 x 480. Full screen takes over the display at that size (the desktop
+  // mode when it matches, else the closest display mode).
   // Returns false when the window system refuses.
   bool Show(int width, int height, bool fullScreen);
   Size ClientSize() const;
+  // Resizes the window's client area as the player's drag would (scripts);
+  // the message loop then reports the new size.
+  void SetClientSize(int width, int height);
   bool FullScreen() const { return fullScreen_; }
 
   // Whether the window has the keyboard focus; always true when headless.

@@ -226,6 +226,12 @@ Camera* Scene::GetCamera(std::string_view name) const {
   return nullptr;
 }
 
+void Scene::FitCamerasToView() {
+  const float aspect = float(engine_.Width()) / float(std::max(1, engine_.Height()));
+  defaultCamera_.SetAspect(aspect);
+  for (const auto& c : cameras_) c->SetAspect(aspect);
+}
+
 void Scene::SetCamera(Camera* camera) { camera_ = camera ? camera : &defaultCamera_; }
 
 void Scene::DestroyAllParticleSystems() { particles_.clear(); }

@@ -72,6 +72,8 @@ class Scene {
   // The camera every draw uses (the first camera created until set).
   void SetCamera(Camera* camera);
   Camera* GetCurrentCamera() const { return camera_; }
+  // Gives every camera the engine's aspect again (the render size changed).
+  void FitCamerasToView();
 
   // Draws every enabled mesh (culled and sorted), then billboards.
   void RenderAll();
