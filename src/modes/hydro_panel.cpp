@@ -12,7 +12,7 @@
 void DrawHydroPanel(float x, const TCarUnit& car) {
   if (!TV.Screen2D) return;
   const float w = Globals.ScreenWidthF, h = static_cast<float>(Globals.ScreenHeight);
-  const float s = 0.25f * w, cx = x * w, cy = 0.75f * h;
+  const float s = kHydroPanelSide * w, cx = HydroPanelCentreX(x) * w, cy = 0.75f * h;
   TV.Screen2D->BeginBatch();
   DrawImage("hydropanel", gfx::kWhite, true, cx, cy, s, s);
   for (int i = 0; i < kHydroSwitchCount; ++i) {

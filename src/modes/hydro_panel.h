@@ -12,8 +12,9 @@ inline constexpr const char* kHydroPanelTextures[][2] = {
     {"pump", "Textures/gui/hydropump.dds"},
 };
 
-// The panel centred at x x ScreenWidth, 0.75 x ScreenHeight (side 0.25 x
-// ScreenWidth), in its own 2D batch; the lamps at 0.95 x ScreenWidth
+// The panel centred at x x ScreenWidth (moved in as far as it needs to be
+// whole on screen), 0.75 x ScreenHeight, side kHydroPanelSide x
+// ScreenWidth, in its own 2D batch; the lamps at 0.95 x ScreenWidth
 // whatever x is.
 void DrawHydroPanel(float x, const TCarUnit& car);
 

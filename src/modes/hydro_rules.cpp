@@ -39,6 +39,10 @@ TPanelOffset HydroSwitchOffset(int hydroSwitch) {
   return kOffsets[static_cast<std::size_t>(hydroSwitch)];
 }
 
+float HydroPanelCentreX(float x) {
+  return std::clamp(x, 0.5f * kHydroPanelSide, 1 - 0.5f * kHydroPanelSide);
+}
+
 TLampTint PumpLampTint(int pump, bool busy, int pumpCount) {
   if (pump > pumpCount) return {0.7f, 0.7f, 0.7f, 0.3f};
   if (busy) return {1, 0, 0, 1};

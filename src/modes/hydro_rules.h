@@ -37,6 +37,12 @@ struct TPanelOffset {
 // Where switch 0..8 sits on the panel (laid out like the car from above).
 TPanelOffset HydroSwitchOffset(int hydroSwitch);
 
+// The panel's side, in screen widths.
+inline constexpr float kHydroPanelSide = 0.25f;
+// The panel's centre, in screen widths, for a mode that asks for `x`: moved
+// in from the edges as far as the whole panel needs to be on screen.
+float HydroPanelCentreX(float x);
+
 struct TLampTint {
   float R = 1, G = 1, B = 1, A = 1;
   bool operator==(const TLampTint&) const = default;

@@ -92,6 +92,18 @@ TEST(HydroPanel, SwitchesLaidOutLikeTheCarFromAbove) {
   EXPECT_FLOAT_EQ(HydroSwitchOffset(7).Dy, 0.4f);
 }
 
+TEST(HydroPanel, KeptWholeOnScreen) {
+  // Centres in screen widths; the panel is a quarter of the width wide.
+  const struct {
+    float Asked, Drawn;
+  } cases[] = {{0.1f, 0.125f}, {0.0f, 0.125f}, {0.5f, 0.5f}, {0.875f, 0.875f}, {0.95f, 0.875f}};
+  for (const auto& c : cases) {
+    EXPECT_FLOAT_EQ(HydroPanelCentreX(c.Asked), c.Drawn) << c.Asked;
+    EXPECT_GE(HydroPanelCentreX(c.Asked) - kHydroPanelSide / 2, 0.0f);
+    EXPECT_LE(HydroPanelCentreX(c.Asked) + kHydroPanelSide / 2, 1.0f);
+  }
+}
+
 TEST(HydroSteps, LongFramesAreCutTo100MsWithTheRestCarried) {
   TFixedStepper stepper;
   EXPECT_EQ(stepper.Advance(250), 12);  // 100 ms, not 30 steps
