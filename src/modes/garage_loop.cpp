@@ -153,7 +153,7 @@ const char* TGarage::ScreenName(Screen screen) {
     case Screen::Map: return "map";
     case Screen::Cars: return "car list";
     case Screen::SellConfirm: return "sale confirmation";
-    case Screen::Specs: return "specification sheet";
+    case Screen::Specs: return "car sheet";
     case Screen::Shop: return "tuning shop";
   }
   return "main";

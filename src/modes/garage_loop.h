@@ -3,14 +3,14 @@
 // and a row of buttons leads to the used-car dealer, the test menu (test
 // drive, hydraulics test), the track map (street races and the day's
 // hydraulics show), the tuning shop, the car list (use or sell a stored
-// car), the specification sheet and the pause dialog. Entering it hands out
+// car), the car sheet with its figures and the pause dialog. Entering it hands out
 // the phone messages of the career. The profile is saved before every
 // departure.
 //
 // Construction (garage_loop.cpp), the frame with the main buttons and the
 // test menu (garage_frame.cpp), and one file per screen: the track map
 // (garage_map.cpp), the car list with the sale (garage_cars.cpp), the
-// specification sheet (garage_specs.cpp). The rules without drawing are in
+// car sheet (garage_specs.cpp). The rules without drawing are in
 // garage_rules.h, the tuning shop's side in garage_shop.h.
 #include <array>
 #include <memory>

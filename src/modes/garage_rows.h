@@ -1,5 +1,5 @@
 #pragma once
-// The rows of car figures the specification sheet and the dealer's car card
+// The rows of car figures the car sheet and the dealer's car card
 // share: a label on the left, its value ending at the right edge of the
 // column. A value too long for what its label leaves of the row is cut and
 // ends in "...", so the two never run into each other.

@@ -1,4 +1,4 @@
-// The garage's specification sheet: the engine's torque and power over the
+// The garage's car sheet: the engine's torque and power over the
 // revs as a chart, and the car's figures beside it.
 #include <algorithm>
 #include <string>

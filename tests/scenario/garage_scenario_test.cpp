@@ -1,6 +1,6 @@
 // A new career in the real executable, headless, played with the mouse: the
 // "garage" start with its built-in profile, the dealer's fly-in skipped and
-// the cheapest car bought, the car on the turntable, its specification
+// the cheapest car bought, the car on the turntable, its car
 // sheet, the map and the shop, and the car sold again. save.dat is read after each
 // part at its offsets.
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ constexpr const char* kToTheDealerAndBuy =
     "100 click 92 36\n";  // buy
 constexpr const char* kSheetMapAndSale =
     "15 click 640 590\n"  // the phone's message away
-    "20 click 361 36\n"   // the specification sheet
+    "20 click 361 36\n"   // the car sheet
     "25 click 38 36\n"    // closed
     "30 click 146 36\n"   // the map
     "35 click 730 360\n"
@@ -135,7 +135,7 @@ TEST(GarageScenario, ANewCareerBuysTheCheapestCarLooksAtItAndSellsIt) {
   const GarageRun sell = RunGarage(folder, kSheetMapAndSale, 100);
   ASSERT_EQ(sell.Result.ExitCode, 0) << sell.Result.Stderr;
   EXPECT_TRUE(Frame(sell, 1)["CarShown"].get<bool>());
-  EXPECT_EQ(Frame(sell, 20)["GarageScreen"], "specification sheet");
+  EXPECT_EQ(Frame(sell, 20)["GarageScreen"], "car sheet");
   EXPECT_EQ(Frame(sell, 25)["GarageScreen"], "main");
   EXPECT_EQ(Frame(sell, 30)["GarageScreen"], "map");
   EXPECT_EQ(Frame(sell, 41)["SelectedTrack"], 5);

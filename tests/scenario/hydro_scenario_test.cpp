@@ -20,19 +20,7 @@ using scenario::I32;
 using scenario::ReadBytes;
 
 std::vector<nlohmann::json> RunState(const GameFolder& folder, const std::string& state, int frames) {
-  const std::string dump = folder.Path("dump.jsonl");
-  std::map<std::string, std::string> env = {{"HALVEX_START_STATE", state},
-                                            {"HALVEX_PROFILE", kProfile},
-                                            {"HALVEX_FIXED_FRAME_MS", std::to_string(kFrameMs)},
-                                            {"HALVEX_WIDTH", "640"},
-                                            {"HALVEX_HEIGHT", "360"},
-                                            {"HALVEX_SEED", "7"},
-                                            {"HALVEX_STATE_DUMP", dump},
-                                            {"HALVEX_INPUT_SCRIPT", folder.Path("script.txt")},
-                                            {"HALVEX_EXIT_AFTER_FRAMES", std::to_string(frames)}};
-  const scenario::RunResult r = scenario::RunGame(folder, {}, folder.Environment(env), 240000);
-  EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
-  return scenario::ReadDump(dump);
+  return scenario::RunStageScript(folder, kProfile, state, kFrameMs, frames);
 }
 
 std::string Key(int frame, int key, bool down) {

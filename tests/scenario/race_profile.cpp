@@ -72,6 +72,23 @@ std::map<std::string, std::string> CareerRunSettings(const std::string& profile,
           {"HALVEX_EXIT_AFTER_FRAMES", std::to_string(frames)}};
 }
 
+std::vector<nlohmann::json> RunStageScript(const GameFolder& folder, const std::string& profile,
+                                           const std::string& startState, int frameMs, int frames) {
+  const std::string dump = folder.Path("dump.jsonl");
+  std::map<std::string, std::string> env = {{"HALVEX_START_STATE", startState},
+                                            {"HALVEX_PROFILE", profile},
+                                            {"HALVEX_FIXED_FRAME_MS", std::to_string(frameMs)},
+                                            {"HALVEX_WIDTH", "640"},
+                                            {"HALVEX_HEIGHT", "360"},
+                                            {"HALVEX_SEED", "7"},
+                                            {"HALVEX_STATE_DUMP", dump},
+                                            {"HALVEX_INPUT_SCRIPT", folder.Path("script.txt")},
+                                            {"HALVEX_EXIT_AFTER_FRAMES", std::to_string(frames)}};
+  const RunResult r = RunGame(folder, {}, folder.Environment(env), 240000);
+  EXPECT_EQ(r.ExitCode, 0) << r.Stderr;
+  return ReadDump(dump);
+}
+
 std::unique_ptr<TSaveGame> ReadProfileSave(const GameFolder& folder, const std::string& profile) {
   const std::string path = ProfileSaveFile(folder, profile);
   std::ifstream in(path, std::ios::binary);

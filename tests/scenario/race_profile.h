@@ -25,6 +25,11 @@ void WriteRaceProfile(const GameFolder& folder, const std::string& profile);
 // dump to `dumpPath`, and the frame limit.
 std::map<std::string, std::string> CareerRunSettings(const std::string& profile, const std::string& startState,
                                                      const std::string& dumpPath, int frames);
+// A hydraulics-stage run played from the folder's script.txt: the profile
+// loaded, fixed frames of `frameMs` at 640 x 360, seed 7, the state dump
+// read back (the run must exit cleanly).
+std::vector<nlohmann::json> RunStageScript(const GameFolder& folder, const std::string& profile,
+                                           const std::string& startState, int frameMs, int frames);
 // The profile's save.dat as the game wrote it; a test failure and null when
 // it is missing or not a whole save file.
 std::unique_ptr<TSaveGame> ReadProfileSave(const GameFolder& folder, const std::string& profile);
