@@ -1,5 +1,6 @@
 #include "shell/test_harness.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -53,7 +54,51 @@ bool TestHarness::AfterFrame(long long frame) {
       std::cerr << "halvexmontera: " << e.what() << '\n';
     }
   }
-  return !(settings_.ExitAfterFrames && frame + 1 >= *settings_.ExitAfterFrames);
+  TimePasses(frame);
+  const bool go_on = !(settings_.ExitAfterFrames && frame + 1 >= *settings_.ExitAfterFrames);
+  if (!go_on) WritePassTimes();
+  return go_on;
+}
+
+TestHarness::~TestHarness() {
+  try {
+    WritePassTimes();
+  } catch (...) {
+    // Leaving the game must not fail on a measurement.
+  }
+}
+
+// The work between one frame's last pass and the next frame's first (the
+// mode's rules, sound, input) is booked as "between frames".
+void TestHarness::TimePasses(long long frame) {
+  if (!settings_.PassTimesFrom || TV.Engine == nullptr) return;
+  gfx::PassTimer& timer = TV.Engine->Passes();
+  if (frame + 1 == *settings_.PassTimesFrom) {
+    timer.SetEnabled(true);
+    timer.Reset();
+  } else if (timer.Enabled()) {
+    timer.Mark("between frames");  // the present counts the frame
+  }
+}
+
+void TestHarness::WritePassTimes() {
+  if (!settings_.PassTimesFrom || passTimesWritten_ || TV.Engine == nullptr) return;
+  passTimesWritten_ = true;
+  const gfx::PassTimer& timer = TV.Engine->Passes();
+  const double frames = std::max(1, timer.Frames());
+  nlohmann::ordered_json out;
+  out["frames"] = timer.Frames();
+  double total = 0;
+  nlohmann::ordered_json passes = nlohmann::ordered_json::object();
+  for (const auto& [pass, ms] : timer.TotalsMs()) {
+    passes[pass] = ms / frames;
+    total += ms / frames;
+  }
+  out["ms_per_frame"] = total;
+  out["passes"] = passes;
+  std::ofstream file(settings_.PassTimesFile, std::ios::binary | std::ios::trunc);
+  file << out.dump() << '\n';
+  if (!file) os::LogLine("Cannot write the pass times " + settings_.PassTimesFile);
 }
 
 std::string StateDumpLine(long long frame) {

@@ -21,11 +21,17 @@ class TestHarness {
   // After it ran: the dump line and the screenshots due. Returns false when
   // the window should close because the frame count is reached.
   bool AfterFrame(long long frame);
+  // Writes the pass times (HALVEX_PASS_TIMES) if they are not written yet.
+  ~TestHarness();
 
  private:
+  void TimePasses(long long frame);
+  void WritePassTimes();
+
   const TestSettings& settings_;
   std::unique_ptr<InputScriptPlayer> script_;
   std::ofstream dump_;
+  bool passTimesWritten_ = false;
 };
 
 // The dump line of the current state (without a line break).

@@ -130,6 +130,12 @@ TestSettings ReadTestSettings(const EnvLookup& lookup) {
     if (comma != std::string::npos)
       t.RaceRoute = static_cast<int>(ParseInteger("HALVEX_RACE_TRACK", v->substr(comma + 1), 0, 20));
   }
+  if (auto v = get("HALVEX_PASS_TIMES"); v && !v->empty()) {
+    const std::size_t colon = v->find(':');
+    if (colon == std::string::npos || colon + 1 >= v->size()) Bad("HALVEX_PASS_TIMES", *v, "it is <frame>:<file>");
+    t.PassTimesFrom = ParseInteger("HALVEX_PASS_TIMES", v->substr(0, colon), 0, std::numeric_limits<long long>::max());
+    t.PassTimesFile = FilePath("HALVEX_PASS_TIMES", v->substr(colon + 1));
+  }
   return t;
 }
 
@@ -141,5 +147,6 @@ void ForRestartedRun(TestSettings& settings) {
   settings.InputScript.clear();
   settings.Screenshots.clear();
   settings.StartState.reset();
+  settings.PassTimesFrom.reset();
   settings.AppendStateDump = true;
 }

@@ -17,6 +17,10 @@
 //                                the route's AI path (Globals.Autopilot)
 //   HALVEX_RACE_TRACK=<t>[,<r>]  the track and route a race starts on when no
 //                                lobby chose them (Globals.SelectedTrack/Route)
+//   HALVEX_PASS_TIMES=<frame>:<file>  from that frame on, time each pass of
+//                                the frame (a wait for the renderer after each)
+//                                and write milliseconds per frame per pass to
+//                                the file as one JSON object at exit
 //
 // Frames are counted from 0: frame n is the n-th call of the idle handler
 // that ran (with the window focused), a mode's construction included.
@@ -49,6 +53,8 @@ struct TestSettings {
   bool AppendStateDump = false;
   std::optional<int> RaceTrack;  // 1..9
   int RaceRoute = 0;             // 0..20
+  std::optional<long long> PassTimesFrom;
+  std::string PassTimesFile;
 };
 
 using EnvLookup = std::function<const char*(const char* name)>;

@@ -45,7 +45,8 @@ TEST(TestSettings, EveryVariableIsRead) {
                          {"HALVEX_WIDTH", "1280"},
                          {"HALVEX_HEIGHT", "720"},
                          {"HALVEX_AUTOPILOT", "1"},
-                         {"HALVEX_RACE_TRACK", "3,2"}});
+                         {"HALVEX_RACE_TRACK", "3,2"},
+                         {"HALVEX_PASS_TIMES", "200:/tmp/passes.json"}});
   EXPECT_TRUE(t.Headless);
   EXPECT_DOUBLE_EQ(t.FixedFrameMs, 16.5);
   EXPECT_EQ(t.ExitAfterFrames, 120);
@@ -64,6 +65,8 @@ TEST(TestSettings, EveryVariableIsRead) {
   EXPECT_TRUE(t.Autopilot);
   EXPECT_EQ(t.RaceTrack, 3);
   EXPECT_EQ(t.RaceRoute, 2);
+  EXPECT_EQ(t.PassTimesFrom, 200);
+  EXPECT_EQ(t.PassTimesFile, "/tmp/passes.json");
   // Without a route, the track's first.
   EXPECT_EQ(Read({{"HALVEX_RACE_TRACK", "4"}}).RaceRoute, 0);
 }
@@ -98,7 +101,8 @@ TEST(TestSettings, MalformedValuesAreRefusedWithTheirName) {
       {"HALVEX_STATE_DUMP", "/dev/full"},  {"HALVEX_STATE_DUMP", "/"},
       {"HALVEX_AUTOPILOT", "on"},          {"HALVEX_RACE_TRACK", "0"},
       {"HALVEX_RACE_TRACK", "trasa2"},     {"HALVEX_RACE_TRACK", "2,21"},
-      {"HALVEX_RACE_TRACK", "2,"},
+      {"HALVEX_RACE_TRACK", "2,"},         {"HALVEX_PASS_TIMES", "/tmp/p.json"},
+      {"HALVEX_PASS_TIMES", "10:"},        {"HALVEX_PASS_TIMES", "10:/tmp"},
   };
   for (const Case& c : cases) {
     try {
