@@ -18,6 +18,15 @@ namespace {
 
 constexpr const char* kSection = "setup";
 int AdapterMax = -1;
+bool SoftwareRenderer = false;
+
+// Explicit values in config.ini win over the renderer's defaults.
+void ApplyUnsetRendererDefaults(const os::IniFile& ini) {
+  const TGameSettings d = DefaultSettings();
+  if (!ini.ValueExists(kSection, "Antialiasing")) Settings.Antialiasing = d.Antialiasing;
+  if (!ini.ValueExists(kSection, "shadowres")) Settings.shadowres = d.shadowres;
+  if (!ini.ValueExists(kSection, "reflres")) Settings.reflres = d.reflres;
+}
 
 void LowerToAdapter() {
   if (AdapterMax >= 0 && Settings.Anisotropy > AdapterMax) Settings.Anisotropy = AdapterMax;
@@ -78,8 +87,23 @@ std::string ConfigIniPath() { return os::GamePath(SettingsFolder() + "/config.in
 
 std::string LocalConfigPath() { return os::GamePath(os::ProgramDir() + "localconfig.ini"); }
 
+TGameSettings DefaultSettings() {
+  TGameSettings d;
+  if (SoftwareRenderer) {
+    d.Antialiasing = 0;
+    d.shadowres = 1024;
+    d.reflres = 256;
+  }
+  return d;
+}
+
+void ApplyRendererDefaults(bool softwareRenderer) {
+  SoftwareRenderer = softwareRenderer;
+  ApplyUnsetRendererDefaults(os::IniFile(ConfigIniPath()));
+}
+
 void ReadSettings() {
-  TGameSettings s;  // the defaults
+  TGameSettings s = DefaultSettings();
   app::Size desktop = app::DesktopSize();
   std::string desktopRes = std::to_string(desktop.Width) + "x" + std::to_string(desktop.Height);
 
@@ -243,7 +267,10 @@ bool CycleSetting(SettingOption option, int& resolutionIndex) {
     case SettingOption::Anisotropy:
       s.Anisotropy = CycleWithin(s.Anisotropy, 1, 0, AdapterMax < 0 ? 16 : AdapterMax);
       break;
-    case SettingOption::Antialiasing: s.Antialiasing = CycleWithin(s.Antialiasing, 1, 2, 16); break;
+    // Off (0), then 2 to 16 samples.
+    case SettingOption::Antialiasing:
+      s.Antialiasing = s.Antialiasing >= 16 ? 0 : CycleWithin(s.Antialiasing, 1, 2, 16);
+      break;
     case SettingOption::Post: s.post = !s.post; break;
     case SettingOption::CarShadow: s.carshadow = !s.carshadow; break;
     case SettingOption::CarReflex: s.carreflex = !s.carreflex; break;

@@ -73,6 +73,15 @@ void WriteSettings();
 void ApplyAdapterAnisotropy(int adapterMax);
 int AdapterMaxAnisotropy();  // -1 until ApplyAdapterAnisotropy
 
+// Start-up: on a software renderer every sample and every pixel of a render
+// surface is paid on the processor, so the settings config.ini leaves unset
+// start cheaper there: no multisampling, reflection cubes of 256 and a
+// shadow map of 1024 pixels (a player can raise each in the options). Like
+// the adapter's anisotropy it is remembered for later ReadSettings calls.
+void ApplyRendererDefaults(bool softwareRenderer);
+// The defaults for the renderer last given to ApplyRendererDefaults.
+TGameSettings DefaultSettings();
+
 // The options screen's values.
 enum class SettingOption {
   FullScreen,

@@ -101,8 +101,10 @@ bool TfrmMain::FormCreate() {
     Globals.QuickRace = false;
     Globals.Autopilot = Testing.Autopilot;
 
-    // 6. Device information for adapter 0.
+    // 6. Device information for adapter 0; the settings config.ini leaves
+    // unset follow the renderer (cheaper on a software one).
     gfx::DeviceInfo& deviceInfo = owner_.CreateDeviceInfo(0, Testing.Headless);
+    ApplyRendererDefaults(deviceInfo.SoftwareRenderer());
 
     // The render size: the resolution setting; headless or windowed runs may
     // be given another size for tests and tools.

@@ -12,6 +12,11 @@ class SettingsTest : public GameDirsTest {
     GameDirsTest::SetUp();
     Settings = TGameSettings{};
     ApplyAdapterAnisotropy(16);
+    ApplyRendererDefaults(false);
+  }
+  void TearDown() override {
+    ApplyRendererDefaults(false);
+    GameDirsTest::TearDown();
   }
   void WriteConfig(const std::string& body) {
     WriteFile(UserDir() / "config.ini", "[setup]\n" + body);
@@ -49,6 +54,28 @@ TEST_F(SettingsTest, DefaultsWithoutConfigUseTheDesktopFullScreen) {
   EXPECT_EQ(s.lang, "english");
   EXPECT_EQ(s.font1, "DejaVu Sans");
   EXPECT_EQ(s.font2, "");
+}
+
+// A software renderer starts with cheaper surfaces and no multisampling, but
+// only where config.ini says nothing: the player's own choice stays, also
+// when the options screen reads the file again.
+TEST_F(SettingsTest, SoftwareRendererDefaultsLeaveExplicitValues) {
+  WriteFile(GameDir() / "localconfig.ini", "[setup]\nlang=english\n");
+  WriteConfig("reflres=512\n");
+  ReadSettings();
+  ApplyRendererDefaults(true);
+  EXPECT_EQ(Settings.reflres, 512);
+  EXPECT_EQ(Settings.shadowres, 1024);
+  EXPECT_EQ(Settings.Antialiasing, 0);
+  EXPECT_EQ(Settings.Anisotropy, 6);
+  ReadSettings();
+  EXPECT_EQ(Settings.reflres, 512);
+  EXPECT_EQ(Settings.shadowres, 1024);
+  EXPECT_EQ(Settings.Antialiasing, 0);
+  ApplyRendererDefaults(false);
+  ReadSettings();
+  EXPECT_EQ(Settings.shadowres, 2048);
+  EXPECT_EQ(Settings.Antialiasing, 6);
 }
 
 // Hand-edited surface sizes: 0 or -1 stopped the start, INT_MAX reached the
@@ -171,7 +198,7 @@ TEST_F(SettingsTest, OptionCycles) {
       {SettingOption::VolGameMusic, &TGameSettings::vol_gamemusic, 80, {85}},
       {SettingOption::ShadowRes, &TGameSettings::shadowres, 2048, {4096, 1024, 2048}},
       {SettingOption::ReflRes, &TGameSettings::reflres, 512, {1024, 256, 512}},
-      {SettingOption::Antialiasing, &TGameSettings::Antialiasing, 15, {16, 2, 3}},
+      {SettingOption::Antialiasing, &TGameSettings::Antialiasing, 15, {16, 0, 2}},
       {SettingOption::Antialiasing, &TGameSettings::Antialiasing, 0, {2}},
       {SettingOption::MouseOrbitSens, &TGameSettings::mouse_orbit_sens, 9, {10, 1}},
       {SettingOption::SteeringSens, &TGameSettings::steeringsens, 75, {80, 10, 15}},
