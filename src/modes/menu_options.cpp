@@ -64,7 +64,7 @@ std::string OptionValueText(SettingOption option, const os::TextList& options, c
     case O::CarReflex: return OnOff(s.carreflex, options);
     case O::Post: return OnOff(s.post, options);
     case O::CarShadow: return OnOff(s.carshadow, options);
-    case O::Antialiasing: return std::to_string(s.Antialiasing);
+    case O::Antialiasing: return s.Antialiasing <= 1 ? OnOff(false, options) : std::to_string(s.Antialiasing);
     case O::Anisotropy: return std::to_string(s.Anisotropy);
     case O::VolSfx: return std::to_string(s.vol_sfx);
     case O::VolMenuMusic: return std::to_string(s.vol_menumusic);
