@@ -213,7 +213,7 @@ void TCarUnit::BuildTires(bool rebuild) {
       v.Position.y *= f;
       v.Position.z *= f;
     }
-    geometry[grp]->Dirty = true;
+    geometry[grp]->Edited();
   }
   if (!geometry.empty()) {
     for (gfx::MeshVertex& v : geometry[0]->Vertices) {
@@ -225,7 +225,7 @@ void TCarUnit::BuildTires(bool rebuild) {
         }
       }
     }
-    geometry[0]->Dirty = true;
+    geometry[0]->Edited();
   }
   const float d = float(RimDiameter);
   tire.SetScale({float(TireWidthM) / kTireModelWidth, d, d});

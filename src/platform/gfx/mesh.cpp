@@ -1,6 +1,7 @@
 #include "platform/gfx/mesh.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -109,6 +110,15 @@ std::vector<std::uint32_t> ReadIndices(const tinygltf::Model& m, int index, std:
   return out;
 }
 
+// By extension, as a model names its images.
+bool IsImageFile(const std::string& path) {
+  const auto dot = path.find_last_of('.');
+  if (dot == std::string::npos) return false;
+  std::string ext = path.substr(dot + 1);
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return ext == "dds" || ext == "png" || ext == "jpg" || ext == "jpeg";
+}
+
 std::string Directory(const std::string& path) {
   auto slash = path.find_last_of("/\\");
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
@@ -144,6 +154,16 @@ void Mesh::LoadTVM(const std::string& path, bool loadTextures) {
       [](tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
          void*) { return true; },
       nullptr);
+  // Nor read by it: the system's reader would read every image file the
+  // model names, whole, only to hand it to the loader above (a track's
+  // lightmap once for each of its models). An image it cannot find keeps
+  // its name, which is all the texture factory needs.
+  tinygltf::FsCallbacks files{};
+  files.FileExists = [](const std::string& path, void*) { return !IsImageFile(path) && tinygltf::FileExists(path, nullptr); };
+  files.ExpandFilePath = tinygltf::ExpandFilePath;
+  files.ReadWholeFile = tinygltf::ReadWholeFile;
+  files.WriteWholeFile = tinygltf::WriteWholeFile;
+  loader.SetFsCallbacks(files);
   // Read here, so a folder or a device in the model's place is refused by
   // name before the reader sees it.
   const std::string bytes = os::ReadExistingFile(file, "model file");
@@ -336,7 +356,7 @@ void Mesh::SetVertex(int index, const MeshVertex& v) {
   for (auto& g : geometry_) {
     if (index >= 0 && index < int(g->Vertices.size())) {
       g->Vertices[std::size_t(index)] = v;
-      g->Dirty = true;
+      g->Edited();
       return;
     }
     index -= int(g->Vertices.size());
@@ -349,18 +369,31 @@ int Mesh::TriangleCount() const {
   return int(n);
 }
 
+bool GroupGeometry::Bounds(BoundingBox& out) const {
+  if (Vertices.empty()) return false;
+  if (!boundsKnown_ || boundsOf_ != Vertices.size()) {
+    bounds_.Min = bounds_.Max = Vertices.front().Position;
+    for (const MeshVertex& v : Vertices) {
+      bounds_.Min = glm::min(bounds_.Min, v.Position);
+      bounds_.Max = glm::max(bounds_.Max, v.Position);
+    }
+    boundsOf_ = Vertices.size();
+    boundsKnown_ = true;
+  }
+  out = bounds_;
+  return true;
+}
+
 BoundingBox Mesh::LocalBounds() const {
   BoundingBox b;
   bool any = false;
-  for (const auto& g : geometry_)
-    for (const MeshVertex& v : g->Vertices) {
-      if (!any) {
-        b.Min = b.Max = v.Position;
-        any = true;
-      }
-      b.Min = glm::min(b.Min, v.Position);
-      b.Max = glm::max(b.Max, v.Position);
-    }
+  for (const auto& g : geometry_) {
+    BoundingBox gb;
+    if (!g->Bounds(gb)) continue;
+    b.Min = any ? glm::min(b.Min, gb.Min) : gb.Min;
+    b.Max = any ? glm::max(b.Max, gb.Max) : gb.Max;
+    any = true;
+  }
   return b;
 }
 
@@ -405,10 +438,11 @@ int Mesh::Compact() {
       groups.push_back(groups_[i]);
       auto copy = std::make_shared<GroupGeometry>(*geometry_[i]);
       copy->Gpu = 0;
-      copy->Dirty = true;
+      copy->Edited();
       geometry.push_back(std::move(copy));
     } else {
       GroupGeometry& into = *geometry[j];
+      into.Edited();
       auto base = std::uint32_t(into.Vertices.size());
       into.Vertices.insert(into.Vertices.end(), geometry_[i]->Vertices.begin(), geometry_[i]->Vertices.end());
       for (std::uint32_t idx : geometry_[i]->Indices) into.Indices.push_back(base + idx);

@@ -50,7 +50,23 @@ struct GroupGeometry {
   std::vector<MeshVertex> Vertices;
   std::vector<std::uint32_t> Indices;
   std::uint32_t Gpu = 0;  // backend geometry, 0 until uploaded
-  bool Dirty = true;
+  bool Dirty = true;      // the backend's copy is out of date
+
+  // Whoever changes Vertices in place calls this: the backend's copy and
+  // the bounds are then found again.
+  void Edited() {
+    Dirty = true;
+    boundsKnown_ = false;
+  }
+  // The box around Vertices (every mesh is culled by it every frame, so it
+  // is kept rather than found from the vertices each time). False when
+  // there are no vertices.
+  bool Bounds(BoundingBox& out) const;
+
+ private:
+  mutable BoundingBox bounds_;
+  mutable std::size_t boundsOf_ = 0;  // the vertex count the box was found for
+  mutable bool boundsKnown_ = false;
 };
 
 struct MeshHit {
