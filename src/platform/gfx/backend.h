@@ -59,7 +59,8 @@ class Backend {
   virtual void* NativeWindow() const = 0;
   virtual void Resize(int width, int height) = 0;
 
-  // Textures: RGBA8 rows top to bottom. Handles are never 0.
+  // Textures: RGBA8 rows top to bottom. Handles are never 0. rgba may be
+  // null: the pixels come with a later update.
   virtual std::uint32_t CreateTexture(int width, int height, const std::uint8_t* rgba) = 0;
   virtual void UpdateTexture(std::uint32_t handle, int x, int y, int width, int height,
                              const std::uint8_t* rgba) = 0;

@@ -85,45 +85,83 @@ std::uint8_t MaskChannel(std::uint32_t pixel, std::uint32_t mask) {
   return static_cast<std::uint8_t>(((pixel & mask) >> MaskShift(mask)) * 255 / m);
 }
 
-Image DecodeDds(const std::uint8_t* data, std::size_t size, const std::string& what) {
+// What a DDS header says about the top mip level, once checked against the
+// file: a layout that is returned can be decoded without further errors.
+struct DdsLayout {
+  int Width = 0, Height = 0;
+  int Kind = 0;  // 1, 3 or 5 for DXT1/3/5; 0 uncompressed
+  // Uncompressed: bytes per pixel and per row, the channel masks.
+  int Bpp = 0;
+  std::size_t RowBytes = 0;
+  std::uint32_t RedMask = 0, GreenMask = 0, BlueMask = 0, AlphaMask = 0;
+};
+
+DdsLayout ReadDdsLayout(const std::uint8_t* data, std::size_t size, const std::string& what) {
   if (size < 128 || ReadU32(data + 4) != 124)
     throw GameError(what + ": DDS header is damaged");
   const std::uint8_t* h = data + 4;
-  int height = static_cast<int>(ReadU32(h + 8));
-  int width = static_cast<int>(ReadU32(h + 12));
+  DdsLayout l;
+  l.Height = static_cast<int>(ReadU32(h + 8));
+  l.Width = static_cast<int>(ReadU32(h + 12));
   const std::uint8_t* pf = h + 72;  // DDS_PIXELFORMAT
   std::uint32_t pfFlags = ReadU32(pf + 4);
   std::uint32_t fourCC = ReadU32(pf + 8);
-  if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
-    throw GameError(what + ": DDS size " + std::to_string(width) + "x" + std::to_string(height) +
+  if (l.Width <= 0 || l.Height <= 0 || l.Width > 16384 || l.Height > 16384)
+    throw GameError(what + ": DDS size " + std::to_string(l.Width) + "x" + std::to_string(l.Height) +
                     " is not valid");
-  // The pixels are allocated only once the file is known to hold their data:
-  // a header may claim 16384 x 16384 in a file of a few bytes.
-  auto allocate = [&] { return Image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)}; };
-  const std::uint8_t* src = data + 128;
-  std::size_t avail = size - 128;
+  const std::size_t avail = size - 128;
   if (pfFlags & 0x4) {  // DDPF_FOURCC
-    int kind = 0;
-    if (fourCC == ReadU32(reinterpret_cast<const std::uint8_t*>("DXT1"))) kind = 1;
-    if (fourCC == ReadU32(reinterpret_cast<const std::uint8_t*>("DXT3"))) kind = 3;
-    if (fourCC == ReadU32(reinterpret_cast<const std::uint8_t*>("DXT5"))) kind = 5;
-    if (!kind) {
+    if (fourCC == ReadU32(reinterpret_cast<const std::uint8_t*>("DXT1"))) l.Kind = 1;
+    if (fourCC == ReadU32(reinterpret_cast<const std::uint8_t*>("DXT3"))) l.Kind = 3;
+    if (fourCC == ReadU32(reinterpret_cast<const std::uint8_t*>("DXT5"))) l.Kind = 5;
+    if (!l.Kind) {
       char cc[5] = {char(fourCC), char(fourCC >> 8), char(fourCC >> 16), char(fourCC >> 24), 0};
       throw GameError(what + ": DDS compression '" + cc + "' is not supported (use DXT1/3/5)");
     }
-    int bw = (width + 3) / 4, bh = (height + 3) / 4;
-    std::size_t blockSize = kind == 1 ? 8 : 16;
+    int bw = (l.Width + 3) / 4, bh = (l.Height + 3) / 4;
+    std::size_t blockSize = l.Kind == 1 ? 8 : 16;
     if (avail < std::size_t(bw) * bh * blockSize) throw GameError(what + ": DDS data is cut short");
-    Image img = allocate();
+    return l;
+  }
+  if (pfFlags & 0x40) {  // DDPF_RGB
+    int bits = static_cast<int>(ReadU32(pf + 12));
+    l.RedMask = ReadU32(pf + 16);
+    l.GreenMask = ReadU32(pf + 20);
+    l.BlueMask = ReadU32(pf + 24);
+    l.AlphaMask = (pfFlags & 0x1) ? ReadU32(pf + 28) : 0;
+    if (bits != 32 && bits != 24)
+      throw GameError(what + ": DDS with " + std::to_string(bits) +
+                      " bits per pixel is not supported (use 32 or 24)");
+    l.Bpp = bits / 8;
+    std::uint32_t pitch = ReadU32(h + 16);
+    l.RowBytes = (ReadU32(h + 4) & 0x8) && pitch ? pitch : std::size_t(l.Width) * l.Bpp;
+    if (l.RowBytes < std::size_t(l.Width) * l.Bpp ||
+        avail < l.RowBytes * (l.Height - 1) + std::size_t(l.Width) * l.Bpp)
+      throw GameError(what + ": DDS data is cut short");
+    return l;
+  }
+  throw GameError(what + ": DDS pixel format is not supported (use 32-bit RGB or DXT1/3/5)");
+}
+
+Image DecodeDds(const std::uint8_t* data, std::size_t size, const std::string& what) {
+  // The pixels are allocated only once the file is known to hold their data:
+  // a header may claim 16384 x 16384 in a file of a few bytes.
+  const DdsLayout l = ReadDdsLayout(data, size, what);
+  const int width = l.Width, height = l.Height;
+  Image img{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
+  const std::uint8_t* src = data + 128;
+  if (l.Kind) {
+    int bw = (width + 3) / 4, bh = (height + 3) / 4;
+    std::size_t blockSize = l.Kind == 1 ? 8 : 16;
     for (int by = 0; by < bh; ++by) {
       for (int bx = 0; bx < bw; ++bx) {
         const std::uint8_t* block = src + (std::size_t(by) * bw + bx) * blockSize;
         std::uint8_t px[16][4];
-        if (kind == 1) {
+        if (l.Kind == 1) {
           DecodeColorBlock(block, px, true);
         } else {
           DecodeColorBlock(block + 8, px, false);
-          if (kind == 3) {
+          if (l.Kind == 3) {
             for (int i = 0; i < 16; ++i) {
               int nib = (block[i / 2] >> (4 * (i & 1))) & 15;
               px[i][3] = static_cast<std::uint8_t>(nib * 17);
@@ -141,33 +179,18 @@ Image DecodeDds(const std::uint8_t* data, std::size_t size, const std::string& w
     }
     return img;
   }
-  if (pfFlags & 0x40) {  // DDPF_RGB
-    int bits = static_cast<int>(ReadU32(pf + 12));
-    std::uint32_t rm = ReadU32(pf + 16), gm = ReadU32(pf + 20), bm = ReadU32(pf + 24);
-    std::uint32_t am = (pfFlags & 0x1) ? ReadU32(pf + 28) : 0;
-    if (bits != 32 && bits != 24)
-      throw GameError(what + ": DDS with " + std::to_string(bits) +
-                      " bits per pixel is not supported (use 32 or 24)");
-    int bpp = bits / 8;
-    std::uint32_t pitch = ReadU32(h + 16);
-    std::size_t rowBytes = (ReadU32(h + 4) & 0x8) && pitch ? pitch : std::size_t(width) * bpp;
-    if (rowBytes < std::size_t(width) * bpp || avail < rowBytes * (height - 1) + std::size_t(width) * bpp)
-      throw GameError(what + ": DDS data is cut short");
-    Image img = allocate();
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const std::uint8_t* p = src + y * rowBytes + std::size_t(x) * bpp;
-        std::uint32_t v = bpp == 4 ? ReadU32(p) : (std::uint32_t(p[0]) | (p[1] << 8) | (p[2] << 16));
-        std::uint8_t* o = &img.Rgba[(std::size_t(y) * width + x) * 4];
-        o[0] = MaskChannel(v, rm);
-        o[1] = MaskChannel(v, gm);
-        o[2] = MaskChannel(v, bm);
-        o[3] = am ? MaskChannel(v, am) : 255;
-      }
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint8_t* p = src + y * l.RowBytes + std::size_t(x) * l.Bpp;
+      std::uint32_t v = l.Bpp == 4 ? ReadU32(p) : (std::uint32_t(p[0]) | (p[1] << 8) | (p[2] << 16));
+      std::uint8_t* o = &img.Rgba[(std::size_t(y) * width + x) * 4];
+      o[0] = MaskChannel(v, l.RedMask);
+      o[1] = MaskChannel(v, l.GreenMask);
+      o[2] = MaskChannel(v, l.BlueMask);
+      o[3] = l.AlphaMask ? MaskChannel(v, l.AlphaMask) : 255;
     }
-    return img;
   }
-  throw GameError(what + ": DDS pixel format is not supported (use 32-bit RGB or DXT1/3/5)");
+  return img;
 }
 
 // The largest PNG or JPEG side accepted (four times the largest texture the
@@ -301,6 +324,15 @@ Image DecodeImage(const std::uint8_t* data, std::size_t size, const std::string&
       break;
   }
   throw GameError(what + ": not a PNG, JPEG or DDS image");
+}
+
+bool CheckedDdsSize(const std::uint8_t* data, std::size_t size, const std::string& what, int& width,
+                    int& height) {
+  if (SniffImageFormat(data, size) != ImageFormat::Dds) return false;
+  const DdsLayout l = ReadDdsLayout(data, size, what);
+  width = l.Width;
+  height = l.Height;
+  return true;
 }
 
 Image LoadImageFile(const std::string& path) {

@@ -1,9 +1,12 @@
 #include "platform/gfx/texture_factory.h"
 
+#include <memory>
+
 #include "platform/gfx/backend.h"
 #include "platform/gfx/engine.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/texture_store.h"
+#include "platform/os/file_read.h"
 #include "platform/os/game_error.h"
 #include "platform/os/paths.h"
 
@@ -24,6 +27,7 @@ int Replace(Engine& engine, const std::string& name, int width, int height,
   e->Width = width;
   e->Height = height;
   e->Rgba = std::move(rgba);
+  e->Decode = nullptr;
   e->Dirty = true;
   return existing;
 }
@@ -44,8 +48,25 @@ int TextureFactory::LoadTexture(const std::string& path, const std::string& name
   const std::string& key = name.empty() ? path : name;
   int existing = engine_.Textures().Find(key);
   if (existing >= 0) return existing;
-  detail::Image img = detail::LoadImageFile(os::GamePath(path));
-  if (width > 0 && height > 0) img = detail::ResizeImage(img, width, height);
+  const std::string file = os::GamePath(path);
+  auto bytes = std::make_shared<const std::string>(os::ReadExistingFile(file, "texture file"));
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
+  const bool resize = width > 0 && height > 0;
+  // Headless, a DDS file is only checked here (the size and that its data is
+  // all there) and decoded when its pixels are asked for: the track's
+  // textures are most of the loading time and nothing draws them.
+  int fileWidth = 0, fileHeight = 0;
+  if (engine_.Backend().Headless() && detail::CheckedDdsSize(data, bytes->size(), file, fileWidth, fileHeight)) {
+    auto decode = [bytes, file, resize, width, height] {
+      detail::Image img = detail::DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(), file);
+      if (resize) img = detail::ResizeImage(img, width, height);
+      return std::move(img.Rgba);
+    };
+    return engine_.Textures().AddUndecoded(key, resize ? width : fileWidth, resize ? height : fileHeight,
+                                           std::move(decode));
+  }
+  detail::Image img = detail::DecodeImage(data, bytes->size(), file);
+  if (resize) img = detail::ResizeImage(img, width, height);
   return engine_.Textures().Add(key, img.Width, img.Height, std::move(img.Rgba));
 }
 
@@ -73,7 +94,7 @@ int TextureFactory::CreateFromPixels(const std::string& name, int width, int hei
 }
 
 void TextureFactory::SetPixel(int id, int x, int y, const Color& color) {
-  detail::TextureEntry* e = engine_.Textures().GetMutable(id);
+  detail::TextureEntry* e = engine_.Textures().WithPixels(id);
   if (!HasPixel(e, x, y)) return;
   std::uint8_t* p = &e->Rgba[(std::size_t(y) * e->Width + x) * 4];
   p[0] = ToByte(color.r);
@@ -103,7 +124,7 @@ int TextureFactory::Height(int id) const {
 }
 
 Color TextureFactory::GetPixel(int id, int x, int y) const {
-  const auto* e = engine_.Textures().Get(id);
+  const auto* e = engine_.Textures().WithPixels(id);
   if (!HasPixel(e, x, y)) return kTransparent;
   const std::uint8_t* p = &e->Rgba[(std::size_t(y) * e->Width + x) * 4];
   return FromBytes(p[0], p[1], p[2], p[3]);

@@ -17,6 +17,13 @@ int TextureStore::Add(const std::string& name, int width, int height, std::vecto
   return id;
 }
 
+int TextureStore::AddUndecoded(const std::string& name, int width, int height,
+                               std::function<std::vector<std::uint8_t>()> decode) {
+  int id = Add(name, width, height, {});
+  entries_[id].Decode = std::move(decode);
+  return id;
+}
+
 int TextureStore::AddExternal(const std::string& name, int width, int height, std::uint32_t handle) {
   int id = Add(name, width, height, {});
   TextureEntry& e = entries_[id];
@@ -39,6 +46,16 @@ const TextureEntry* TextureStore::Get(int id) const {
 TextureEntry* TextureStore::GetMutable(int id) {
   auto it = entries_.find(id);
   return it == entries_.end() ? nullptr : &it->second;
+}
+
+TextureEntry* TextureStore::WithPixels(int id) {
+  TextureEntry* e = GetMutable(id);
+  if (e && e->Decode) {
+    e->Rgba = e->Decode();
+    e->Decode = nullptr;
+    e->Dirty = true;
+  }
+  return e;
 }
 
 void TextureStore::MarkDirty(int id) {
@@ -65,6 +82,11 @@ std::uint32_t TextureStore::Handle(int id) {
   TextureEntry* e = GetMutable(id);
   if (!e) return 0;
   if (e->External) return e->Handle;
+  if (e->Decode && !backend_.Headless()) WithPixels(id);
+  if (e->Decode) {
+    if (!e->Handle) e->Handle = backend_.CreateTexture(e->Width, e->Height, nullptr);
+    return e->Handle;
+  }
   if (e->Dirty || !e->Handle) {
     if (!e->Handle) {
       e->Handle = backend_.CreateTexture(e->Width, e->Height, e->Rgba.data());
@@ -74,6 +96,11 @@ std::uint32_t TextureStore::Handle(int id) {
     e->Dirty = false;
   }
   return e->Handle;
+}
+
+std::uint32_t TextureStore::HandleWithPixels(int id) {
+  WithPixels(id);
+  return Handle(id);
 }
 
 }  // namespace gfx::detail

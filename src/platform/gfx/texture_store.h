@@ -2,6 +2,7 @@
 // Private to platform/gfx: the one texture table of an engine, shared by
 // every TextureFactory, the 2D drawing and the 3D materials.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,6 +16,8 @@ struct TextureEntry {
   std::string Name;
   int Width = 0, Height = 0;
   std::vector<std::uint8_t> Rgba;
+  // Set while the pixels are not decoded yet (see AddUndecoded): gives them.
+  std::function<std::vector<std::uint8_t>()> Decode;
   std::uint32_t Handle = 0;  // backend texture, made on first use
   bool Dirty = true;
   // A render surface's texture: the backend owns it, there are no CPU pixels.
@@ -28,17 +31,30 @@ class TextureStore {
 
   // Adds a texture; ids count up from 1 in load order.
   int Add(const std::string& name, int width, int height, std::vector<std::uint8_t> rgba);
+  // A texture whose pixels `decode` gives when first needed. Without a
+  // window nothing 3D is drawn, so most textures of a headless run are never
+  // decoded; `decode` must not fail once the file has been checked.
+  int AddUndecoded(const std::string& name, int width, int height,
+                   std::function<std::vector<std::uint8_t>()> decode);
   // A render surface's texture under `name`, with the backend's handle.
   int AddExternal(const std::string& name, int width, int height, std::uint32_t handle);
   int Find(std::string_view name) const;  // -1 when missing
   const TextureEntry* Get(int id) const;
   TextureEntry* GetMutable(int id);
+  // The entry with its pixels decoded (render surfaces have none); null
+  // when missing.
+  TextureEntry* WithPixels(int id);
   void MarkDirty(int id);
   void Release(int id);
   void ReleaseAll();
   int Count() const { return static_cast<int>(entries_.size()); }
-  // The backend handle, uploading first when needed; 0 when missing.
+  // The backend handle, uploading first when needed; 0 when missing. The
+  // headless backend draws no 3D, so it gets a texture of the right size
+  // without pixels while they are not decoded.
   std::uint32_t Handle(int id);
+  // As Handle, with the pixels there: for drawing that the headless backend
+  // rasterises too (2D).
+  std::uint32_t HandleWithPixels(int id);
 
 
  private:

@@ -49,7 +49,9 @@ class HeadlessBackend final : public Backend {
     CpuTexture& t = textures_[next_];
     t.Width = width;
     t.Height = height;
-    t.Rgba.assign(rgba, rgba + std::size_t(width) * height * 4);
+    // Without pixels (a texture only 3D draws use, its file not decoded):
+    // the storage comes with the first update.
+    if (rgba) t.Rgba.assign(rgba, rgba + std::size_t(width) * height * 4);
     return next_++;
   }
   void UpdateTexture(std::uint32_t handle, int x, int y, int width, int height,
@@ -57,6 +59,7 @@ class HeadlessBackend final : public Backend {
     auto it = textures_.find(handle);
     if (it == textures_.end()) return;
     CpuTexture& t = it->second;
+    t.Rgba.resize(std::size_t(t.Width) * t.Height * 4);
     for (int row = 0; row < height; ++row) {
       if (y + row < 0 || y + row >= t.Height) continue;
       int w = std::min(width, t.Width - x);
@@ -114,7 +117,7 @@ class HeadlessBackend final : public Backend {
 
  private:
   static void Sample(const CpuTexture* tex, float u, float v, float out[4]) {
-    if (!tex || tex->Width <= 0) {
+    if (!tex || tex->Width <= 0 || tex->Rgba.size() < std::size_t(tex->Width) * tex->Height * 4) {
       out[0] = out[1] = out[2] = out[3] = 1;
       return;
     }
