@@ -42,7 +42,7 @@ void Remix(const std::int16_t* in, int inChannels, std::int16_t* out, int outCha
   }
 }
 
-SNDFILE* OpenFile(const std::string& path, SF_INFO& info, int& result) {
+SNDFILE* OpenFile(const std::string& path, SF_INFO& info, int& result, Levels levels) {
   if (!IsRegularFile(path)) {
     result = kErrFileNotFound;
     return nullptr;
@@ -56,7 +56,7 @@ SNDFILE* OpenFile(const std::string& path, SF_INFO& info, int& result) {
   }
   // Float data (Vorbis, MP3, float WAV) is scaled to the full 16-bit range
   // with clipping, instead of wrapping on overshoot.
-  sf_command(file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+  if (levels == Levels::Heard) sf_command(file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
   result = kOk;
   return file;
 }
@@ -66,7 +66,7 @@ SNDFILE* OpenFile(const std::string& path, SF_INFO& info, int& result) {
 int ProbeFile(const std::string& path, int& rate, int& channels) {
   SF_INFO info;
   int result = kOk;
-  SNDFILE* file = OpenFile(path, info, result);
+  SNDFILE* file = OpenFile(path, info, result, Levels::Unheard);
   if (!file) return result;
   rate = info.samplerate;
   channels = info.channels;
@@ -77,7 +77,7 @@ int ProbeFile(const std::string& path, int& rate, int& channels) {
 int ProbeSeconds(const std::string& path, double& seconds) {
   SF_INFO info;
   int result = kOk;
-  SNDFILE* file = OpenFile(path, info, result);
+  SNDFILE* file = OpenFile(path, info, result, Levels::Unheard);
   if (!file) return result;
   seconds = info.samplerate > 0 ? static_cast<double>(info.frames) / info.samplerate : 0.0;
   sf_close(file);
@@ -103,17 +103,35 @@ int DecodeFile(const std::string& path, Layout layout, Pcm& out) {
   return kOk;
 }
 
-int StreamReader::Open(const std::string& path, Layout layout,
-                       std::unique_ptr<StreamReader>& out) {
+int DecodeSilence(const std::string& path, Layout layout, Pcm& out) {
+  std::unique_ptr<StreamReader> reader;
+  int result = StreamReader::Open(path, layout, reader, Levels::Unheard);
+  if (result != kOk) return result;
+  // A header that does not know its length (or claims more than memory
+  // holds) leaves only decoding to find out.
+  constexpr std::int64_t kMostFrames = std::int64_t(1) << 28;
+  if (reader->HeaderFrames() <= 0 || reader->HeaderFrames() > kMostFrames) return DecodeFile(path, layout, out);
+  std::int16_t first[2 * 64];
+  if (reader->Read(first, 64) == 0) return kErrBadFile;
+  out = Pcm{};
+  out.Rate = reader->Rate();
+  out.Channels = reader->Channels();
+  out.Samples.assign(static_cast<std::size_t>(reader->HeaderFrames()) * out.Channels, 0);
+  return kOk;
+}
+
+int StreamReader::Open(const std::string& path, Layout layout, std::unique_ptr<StreamReader>& out,
+                       Levels levels) {
   SF_INFO info;
   int result = kOk;
-  SNDFILE* file = OpenFile(path, info, result);
+  SNDFILE* file = OpenFile(path, info, result, levels);
   if (!file) return result;
   std::unique_ptr<StreamReader> reader(new StreamReader());
   reader->file_ = file;
   reader->rate_ = info.samplerate;
   reader->fileChannels_ = info.channels;
   reader->outChannels_ = OutputChannels(info.channels, layout);
+  reader->headerFrames_ = info.frames;
   out = std::move(reader);
   return kOk;
 }

@@ -15,6 +15,13 @@ namespace audio {
 // a positional sound needs to be placed in space.
 enum class Layout { AsFile, Mono };
 
+// How the samples of float data (Vorbis, MP3, float WAV) come out. Heard:
+// scaled by the file's peak, which the sound library finds by decoding the
+// whole file once when it is opened. Unheard: unscaled, and opening reads
+// only the header; for checks and for a silent output, where nobody
+// listens to the samples.
+enum class Levels { Heard, Unheard };
+
 struct Pcm {
   int Rate = 0;
   int Channels = 0;  // 1 or 2
@@ -32,16 +39,25 @@ int ProbeFile(const std::string& path, int& rate, int& channels);
 // seconds. Same results as DecodeFile.
 int ProbeSeconds(const std::string& path, double& seconds);
 
+// A whole file's worth of silence: Rate, Channels (in `layout`) and as many
+// zero samples as the file has frames, after checking that the header can
+// be read and the first frames decode. For a silent output, where only how
+// long a sound plays matters. Same results as DecodeFile.
+int DecodeSilence(const std::string& path, Layout layout, Pcm& out);
+
 class StreamReader {
  public:
   // Opens the file for reading from the start; same results as DecodeFile.
-  static int Open(const std::string& path, Layout layout, std::unique_ptr<StreamReader>& out);
+  static int Open(const std::string& path, Layout layout, std::unique_ptr<StreamReader>& out,
+                  Levels levels = Levels::Heard);
   ~StreamReader();
   StreamReader(const StreamReader&) = delete;
   StreamReader& operator=(const StreamReader&) = delete;
 
   int Rate() const { return rate_; }
   int Channels() const { return outChannels_; }
+  // The frame count the file's header gives (0 when it does not know).
+  std::int64_t HeaderFrames() const { return headerFrames_; }
   // Decodes up to `frames` frames into dst (Channels() samples per frame).
   // Returns the number decoded; 0 at the end of the file.
   std::size_t Read(std::int16_t* dst, std::size_t frames);
@@ -54,6 +70,7 @@ class StreamReader {
   int rate_ = 0;
   int fileChannels_ = 0;
   int outChannels_ = 0;
+  std::int64_t headerFrames_ = 0;
   std::vector<std::int16_t> scratch_;  // file-layout frames before remixing
 };
 

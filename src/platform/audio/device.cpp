@@ -111,11 +111,19 @@ struct Device::Impl {
     return it == Channels.end() ? nullptr : &it->second;
   }
 
+  // What a sample's buffer holds: the decoded file or, on a silent output,
+  // silence as long as the file. Nobody hears it there, when its channels
+  // end is all that shows, and decoding a race's sounds would be most of a
+  // headless run's loading.
+  int SamplePcm(const std::string& path, Layout layout, Pcm& out) const {
+    return Output.Silent() ? DecodeSilence(path, layout, out) : DecodeFile(path, layout, out);
+  }
+
   ALuint MonoBufferOf(SampleRec& s) {
     if (s.Channels == 1) return s.Buffer;
     if (s.MonoBuffer || s.MonoFailed) return s.MonoBuffer ? s.MonoBuffer : s.Buffer;
     Pcm pcm;
-    if (DecodeFile(s.Path, Layout::Mono, pcm) == kOk) {
+    if (SamplePcm(s.Path, Layout::Mono, pcm) == kOk) {
       alGetError();
       alGenBuffers(1, &s.MonoBuffer);
       alBufferData(s.MonoBuffer, AL_FORMAT_MONO16, pcm.Samples.data(),
@@ -338,7 +346,7 @@ struct Device::Impl {
     for (auto& [id, s] : Samples) {
       if (!s.InMemory) continue;
       Pcm pcm;
-      if (DecodeFile(s.Path, Layout::AsFile, pcm) != kOk) continue;  // gone since: its channels go below
+      if (SamplePcm(s.Path, Layout::AsFile, pcm) != kOk) continue;  // gone since: its channels go below
       alGenBuffers(1, &s.Buffer);
       alBufferData(s.Buffer, pcm.Channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.Samples.data(),
                    static_cast<ALsizei>(pcm.Samples.size() * sizeof(std::int16_t)), pcm.Rate);
@@ -457,7 +465,7 @@ int Device::LoadSample(const std::string& path, bool inMemory) {
   s.InMemory = inMemory;
   if (inMemory) {
     Pcm pcm;
-    int r = DecodeFile(path, Layout::AsFile, pcm);
+    int r = d.SamplePcm(path, Layout::AsFile, pcm);
     if (r != kOk) return r;
     s.Rate = pcm.Rate;
     s.Channels = pcm.Channels;
@@ -474,7 +482,7 @@ int Device::LoadSample(const std::string& path, bool inMemory) {
     // Decoding the first piece finds a broken file now rather than at the
     // first play.
     std::unique_ptr<StreamReader> reader;
-    int r = StreamReader::Open(path, Layout::AsFile, reader);
+    int r = StreamReader::Open(path, Layout::AsFile, reader, Levels::Unheard);
     if (r != kOk) return r;
     std::int16_t probe[2 * 64];
     if (reader->Read(probe, 64) == 0) return kErrBadFile;
@@ -528,7 +536,8 @@ int Device::Play(int sample, const PlayDesc& desc) {
   ch.Order = d.NextOrder++;
 
   if (!s.InMemory) {
-    int r = StreamReader::Open(s.Path, desc.Positional ? Layout::Mono : Layout::AsFile, ch.Stream);
+    int r = StreamReader::Open(s.Path, desc.Positional ? Layout::Mono : Layout::AsFile, ch.Stream,
+                               d.Output.Silent() ? Levels::Unheard : Levels::Heard);
     if (r != kOk) return r;
     ch.Rate = ch.Stream->Rate();
     ch.BufferFrames = std::max<std::size_t>(

@@ -48,6 +48,9 @@ class MixerOutput {
   // closed again to find out).
   static bool SystemOutputAvailable();
 
+  // Nothing of what it mixes is heard or kept: the null output or the
+  // loopback fallback.
+  bool Silent() const { return loopback_ || name_ == "null"; }
   // "null", "wave", "loopback" or the name of the system device.
   const std::string& Name() const { return name_; }
   int MixRate() const { return mixRate_; }
