@@ -72,18 +72,26 @@ void DecodeAlphaDxt5(const std::uint8_t* block, std::uint8_t out[16][4]) {
   for (int i = 0; i < 16; ++i) out[i][3] = a[(bits >> (3 * i)) & 7];
 }
 
-int MaskShift(std::uint32_t mask) {
-  if (!mask) return 0;
-  int s = 0;
-  while (!(mask & 1)) { mask >>= 1; ++s; }
-  return s;
-}
+// One channel of an uncompressed DDS pixel: its bits scaled to 0..255 (a
+// missing channel is 255). Shift and range are found once per image.
+class MaskChannel {
+ public:
+  explicit MaskChannel(std::uint32_t mask) : mask_(mask) {
+    if (!mask) return;
+    while (!((mask >> shift_) & 1)) ++shift_;
+    max_ = mask >> shift_;
+  }
+  std::uint8_t operator()(std::uint32_t pixel) const {
+    if (!mask_) return 255;
+    const std::uint32_t v = (pixel & mask_) >> shift_;
+    return static_cast<std::uint8_t>(max_ == 255 ? v : v * 255 / max_);
+  }
 
-std::uint8_t MaskChannel(std::uint32_t pixel, std::uint32_t mask) {
-  if (!mask) return 255;
-  std::uint32_t m = mask >> MaskShift(mask);
-  return static_cast<std::uint8_t>(((pixel & mask) >> MaskShift(mask)) * 255 / m);
-}
+ private:
+  std::uint32_t mask_;
+  int shift_ = 0;
+  std::uint32_t max_ = 1;
+};
 
 // What a DDS header says about the top mip level, once checked against the
 // file: a layout that is returned can be decoded without further errors.
@@ -179,15 +187,16 @@ Image DecodeDds(const std::uint8_t* data, std::size_t size, const std::string& w
     }
     return img;
   }
+  const MaskChannel red(l.RedMask), green(l.GreenMask), blue(l.BlueMask), alpha(l.AlphaMask);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const std::uint8_t* p = src + y * l.RowBytes + std::size_t(x) * l.Bpp;
       std::uint32_t v = l.Bpp == 4 ? ReadU32(p) : (std::uint32_t(p[0]) | (p[1] << 8) | (p[2] << 16));
       std::uint8_t* o = &img.Rgba[(std::size_t(y) * width + x) * 4];
-      o[0] = MaskChannel(v, l.RedMask);
-      o[1] = MaskChannel(v, l.GreenMask);
-      o[2] = MaskChannel(v, l.BlueMask);
-      o[3] = l.AlphaMask ? MaskChannel(v, l.AlphaMask) : 255;
+      o[0] = red(v);
+      o[1] = green(v);
+      o[2] = blue(v);
+      o[3] = alpha(v);
     }
   }
   return img;
@@ -326,10 +335,12 @@ Image DecodeImage(const std::uint8_t* data, std::size_t size, const std::string&
   throw GameError(what + ": not a PNG, JPEG or DDS image");
 }
 
-bool CheckedDdsSize(const std::uint8_t* data, std::size_t size, const std::string& what, int& width,
-                    int& height) {
-  if (SniffImageFormat(data, size) != ImageFormat::Dds) return false;
-  const DdsLayout l = ReadDdsLayout(data, size, what);
+bool CheckedDdsSize(const std::uint8_t* header, std::size_t headerSize, std::uint64_t fileSize,
+                    const std::string& what, int& width, int& height) {
+  if (SniffImageFormat(header, headerSize) != ImageFormat::Dds) return false;
+  if (headerSize < kDdsHeaderBytes) throw GameError(what + ": DDS header is damaged");
+  // The layout reads the header alone; the file's length stands for its data.
+  const DdsLayout l = ReadDdsLayout(header, static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, SIZE_MAX)), what);
   width = l.Width;
   height = l.Height;
   return true;

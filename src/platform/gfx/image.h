@@ -21,12 +21,14 @@ ImageFormat SniffImageFormat(const std::uint8_t* data, std::size_t size);
 // top mip level). Throws GameError naming `what` on anything else.
 Image DecodeImage(const std::uint8_t* data, std::size_t size, const std::string& what);
 Image LoadImageFile(const std::string& path);
-// For a DDS file: its size after every check DecodeImage makes, so that
-// decoding the same bytes later cannot fail (PNG and JPEG streams can be
-// damaged past their headers, so only decoding tells). False for other
-// formats; throws GameError naming `what` as DecodeImage would.
-bool CheckedDdsSize(const std::uint8_t* data, std::size_t size, const std::string& what, int& width,
-                    int& height);
+// The size of the picture in a DDS file, after every check DecodeImage makes
+// on it, from the file's first kDdsHeaderBytes bytes and its length: when
+// it passes, decoding the whole file cannot fail. False when the header is
+// not DDS (PNG and JPEG streams can be damaged past their headers, so only
+// decoding tells); throws GameError naming `what` as DecodeImage would.
+inline constexpr std::size_t kDdsHeaderBytes = 128;
+bool CheckedDdsSize(const std::uint8_t* header, std::size_t headerSize, std::uint64_t fileSize,
+                    const std::string& what, int& width, int& height);
 // Bilinear resize (for the load-time size arguments).
 Image ResizeImage(const Image& image, int width, int height);
 // PNG, or JPEG for .jpg/.jpeg, BMP for .bmp (by extension, case-insensitive).

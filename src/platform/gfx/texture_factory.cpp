@@ -1,6 +1,5 @@
 #include "platform/gfx/texture_factory.h"
 
-#include <memory>
 
 #include "platform/gfx/backend.h"
 #include "platform/gfx/engine.h"
@@ -8,6 +7,7 @@
 #include "platform/gfx/texture_store.h"
 #include "platform/os/file_read.h"
 #include "platform/os/game_error.h"
+#include "platform/os/log.h"
 #include "platform/os/paths.h"
 
 namespace gfx {
@@ -49,24 +49,35 @@ int TextureFactory::LoadTexture(const std::string& path, const std::string& name
   int existing = engine_.Textures().Find(key);
   if (existing >= 0) return existing;
   const std::string file = os::GamePath(path);
-  auto bytes = std::make_shared<const std::string>(os::ReadExistingFile(file, "texture file"));
-  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes->data());
   const bool resize = width > 0 && height > 0;
-  // Headless, a DDS file is only checked here (the size and that its data is
-  // all there) and decoded when its pixels are asked for: the track's
-  // textures are most of the loading time and nothing draws them.
-  int fileWidth = 0, fileHeight = 0;
-  if (engine_.Backend().Headless() && detail::CheckedDdsSize(data, bytes->size(), file, fileWidth, fileHeight)) {
-    auto decode = [bytes, file, resize, width, height] {
-      detail::Image img = detail::DecodeImage(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(), file);
-      if (resize) img = detail::ResizeImage(img, width, height);
-      return std::move(img.Rgba);
-    };
-    return engine_.Textures().AddUndecoded(key, resize ? width : fileWidth, resize ? height : fileHeight,
-                                           std::move(decode));
+  auto decode = [file, resize, width, height] {
+    detail::Image img = detail::LoadImageFile(file);
+    return resize ? detail::ResizeImage(img, width, height) : img;
+  };
+  if (engine_.Backend().Headless()) {
+    // Headless, a DDS file is only checked here, from its header and length,
+    // and read and decoded when its pixels are asked for: the track's
+    // textures are most of the loading time and nothing draws them.
+    std::uint64_t fileSize = 0;
+    const std::string head = os::ReadFileStart(file, "texture file", detail::kDdsHeaderBytes, fileSize);
+    int fileWidth = 0, fileHeight = 0;
+    if (detail::CheckedDdsSize(reinterpret_cast<const std::uint8_t*>(head.data()), head.size(), fileSize, file,
+                               fileWidth, fileHeight)) {
+      auto pixels = [decode, file, w = resize ? width : fileWidth, h = resize ? height : fileHeight] {
+        try {
+          detail::Image img = decode();
+          if (img.Width == w && img.Height == h) return std::move(img.Rgba);
+          os::LogLine(file + ": changed since it was loaded; the texture stays blank");
+        } catch (const GameError& e) {
+          os::LogLine(std::string(e.what()) + "; the texture stays blank");
+        }
+        return std::vector<std::uint8_t>(std::size_t(w) * h * 4, 0);
+      };
+      return engine_.Textures().AddUndecoded(key, resize ? width : fileWidth, resize ? height : fileHeight,
+                                             std::move(pixels));
+    }
   }
-  detail::Image img = detail::DecodeImage(data, bytes->size(), file);
-  if (resize) img = detail::ResizeImage(img, width, height);
+  detail::Image img = decode();
   return engine_.Textures().Add(key, img.Width, img.Height, std::move(img.Rgba));
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -27,6 +28,10 @@ std::string KindOf(mode_t mode) {
 // Closes the descriptor on every way out.
 struct Descriptor {
   int fd;
+  explicit Descriptor(int f) : fd(f) {}
+  Descriptor(Descriptor&& other) noexcept : fd(other.fd) { other.fd = -1; }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
   ~Descriptor() {
     if (fd >= 0) ::close(fd);
   }
@@ -39,12 +44,15 @@ void CheckNotSpecialFile(const std::string& path) {
   if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) NotAFile(path, info.st_mode);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes) {
-  out.clear();
+namespace {
+
+// Opens a data file for reading, with the checks every read makes; fd -1
+// when nothing exists at the path. `size` gets the file's length.
+Descriptor OpenDataFile(const std::string& path, std::size_t maxBytes, std::uint64_t& size) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
   Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
   if (file.fd < 0) {
-    if (errno == ENOENT) return false;
+    if (errno == ENOENT) return file;
     const std::string why = std::strerror(errno);
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) NotAFile(path, info.st_mode);
@@ -57,7 +65,18 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxByt
     throw GameError(path + ": " + std::to_string(info.st_size) + " bytes is too large (at most " +
                     std::to_string(maxBytes) + ")");
   }
-  out.reserve(static_cast<std::size_t>(info.st_size));
+  size = static_cast<std::uint64_t>(info.st_size);
+  return file;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes) {
+  out.clear();
+  std::uint64_t size = 0;
+  Descriptor file = OpenDataFile(path, maxBytes, size);
+  if (file.fd < 0) return false;
+  out.reserve(static_cast<std::size_t>(size));
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(file.fd, buffer, sizeof buffer);
@@ -76,6 +95,25 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxByt
     out.append(buffer, static_cast<std::size_t>(n));
   }
   return true;
+}
+
+std::string ReadFileStart(const std::string& path, const std::string& what, std::size_t count,
+                          std::uint64_t& fileSize, std::size_t maxBytes) {
+  Descriptor file = OpenDataFile(path, maxBytes, fileSize);
+  if (file.fd < 0) throw GameError(path + ": " + what + " does not exist");
+  std::string out(static_cast<std::size_t>(std::min<std::uint64_t>(count, fileSize)), '\0');
+  std::size_t got = 0;
+  while (got < out.size()) {
+    ssize_t n = ::read(file.fd, out.data() + got, out.size() - got);
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      throw GameError(path + ": cannot be read: " + std::strerror(errno));
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  out.resize(got);
+  return out;
 }
 
 std::string ReadExistingFile(const std::string& path, const std::string& what, std::size_t maxBytes) {

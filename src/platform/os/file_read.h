@@ -4,6 +4,7 @@
 // system error, block for ever (a FIFO) or never end (/dev/zero). Sizes are
 // bounded, so a damaged or planted file cannot exhaust memory either.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace os {
@@ -20,6 +21,11 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::size_t maxByt
 // The same, but a missing file throws too: "<path>: <what> does not exist".
 std::string ReadExistingFile(const std::string& path, const std::string& what,
                              std::size_t maxBytes = kMaxDataFileBytes);
+
+// The first `count` bytes of the file (fewer when it is shorter) and its
+// length in fileSize, with the checks and errors of ReadExistingFile.
+std::string ReadFileStart(const std::string& path, const std::string& what, std::size_t count,
+                          std::uint64_t& fileSize, std::size_t maxBytes = kMaxDataFileBytes);
 
 // Throws GameError naming the path when something other than a regular file
 // is there (a missing path passes: the caller decides about that).
