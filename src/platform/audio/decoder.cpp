@@ -103,20 +103,23 @@ int DecodeFile(const std::string& path, Layout layout, Pcm& out) {
   return kOk;
 }
 
-int DecodeSilence(const std::string& path, Layout layout, Pcm& out) {
+int ProbeLength(const std::string& path, Layout layout, SoundLength& out) {
   std::unique_ptr<StreamReader> reader;
   int result = StreamReader::Open(path, layout, reader, Levels::Unheard);
   if (result != kOk) return result;
   // A header that does not know its length (or claims more than memory
   // holds) leaves only decoding to find out.
   constexpr std::int64_t kMostFrames = std::int64_t(1) << 28;
-  if (reader->HeaderFrames() <= 0 || reader->HeaderFrames() > kMostFrames) return DecodeFile(path, layout, out);
+  if (reader->HeaderFrames() <= 0 || reader->HeaderFrames() > kMostFrames) {
+    Pcm pcm;
+    result = DecodeFile(path, layout, pcm);
+    if (result != kOk) return result;
+    out = {pcm.Rate, pcm.Channels, pcm.Frames()};
+    return kOk;
+  }
   std::int16_t first[2 * 64];
   if (reader->Read(first, 64) == 0) return kErrBadFile;
-  out = Pcm{};
-  out.Rate = reader->Rate();
-  out.Channels = reader->Channels();
-  out.Samples.assign(static_cast<std::size_t>(reader->HeaderFrames()) * out.Channels, 0);
+  out = {reader->Rate(), reader->Channels(), static_cast<std::size_t>(reader->HeaderFrames())};
   return kOk;
 }
 

@@ -39,11 +39,17 @@ int ProbeFile(const std::string& path, int& rate, int& channels);
 // seconds. Same results as DecodeFile.
 int ProbeSeconds(const std::string& path, double& seconds);
 
-// A whole file's worth of silence: Rate, Channels (in `layout`) and as many
-// zero samples as the file has frames, after checking that the header can
-// be read and the first frames decode. For a silent output, where only how
-// long a sound plays matters. Same results as DecodeFile.
-int DecodeSilence(const std::string& path, Layout layout, Pcm& out);
+// What a file holds, without its samples: the rate, the channels in
+// `layout` and the frame count of its header, after checking that the
+// header can be read and the first frames decode (a header that does not
+// know its length is decoded to find it). Same results as DecodeFile. For a
+// silent output, where only how long a sound plays matters.
+struct SoundLength {
+  int Rate = 0;
+  int Channels = 0;
+  std::size_t Frames = 0;
+};
+int ProbeLength(const std::string& path, Layout layout, SoundLength& out);
 
 class StreamReader {
  public:

@@ -40,6 +40,7 @@ struct SampleRec {
   bool InMemory = true;
   int Rate = 0;
   int Channels = 0;
+  std::size_t Frames = 0;
   ALuint Buffer = 0;      // in-memory data in the file's layout
   ALuint MonoBuffer = 0;  // folded to mono for positional playback, made on first use
   bool MonoFailed = false;
@@ -111,27 +112,60 @@ struct Device::Impl {
     return it == Channels.end() ? nullptr : &it->second;
   }
 
-  // What a sample's buffer holds: the decoded file or, on a silent output,
-  // silence as long as the file. Nobody hears it there, when its channels
-  // end is all that shows, and decoding a race's sounds would be most of a
-  // headless run's loading.
-  int SamplePcm(const std::string& path, Layout layout, Pcm& out) const {
-    return Output.Silent() ? DecodeSilence(path, layout, out) : DecodeFile(path, layout, out);
+  // Nobody hears a silent output: there a sample's buffer is silence as
+  // long as the file, since when its channels end is all that shows (and
+  // decoding a race's sounds would be most of a headless run's loading).
+  std::vector<std::int16_t> Silence;  // zeros, shared by every silent buffer
+
+  // A new buffer with the file in `layout`, and its rate, channels and
+  // frames in `length`; 0 with the result code when it cannot be made.
+  ALuint MakeBuffer(const std::string& path, Layout layout, SoundLength& length, int& result) {
+    Pcm pcm;
+    const std::int16_t* samples = nullptr;
+    if (Output.Silent()) {
+      result = ProbeLength(path, layout, length);
+      if (result != kOk) return 0;
+      samples = SilenceFor(length.Frames * length.Channels);
+    } else {
+      result = DecodeFile(path, layout, pcm);
+      if (result != kOk) return 0;
+      length = {pcm.Rate, pcm.Channels, pcm.Frames()};
+      samples = pcm.Samples.data();
+    }
+    return UploadBuffer(samples, length, result);
+  }
+
+  const std::int16_t* SilenceFor(std::size_t samples) {
+    if (Silence.size() < samples) Silence.resize(samples);
+    return Silence.data();
+  }
+
+  ALuint UploadBuffer(const std::int16_t* samples, const SoundLength& length, int& result) {
+    alGetError();
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, length.Channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples,
+                 static_cast<ALsizei>(length.Frames * length.Channels * sizeof(std::int16_t)), length.Rate);
+    if (alGetError() != AL_NO_ERROR) {
+      if (buffer) alDeleteBuffers(1, &buffer);
+      result = kErrDevice;
+      return 0;
+    }
+    result = kOk;
+    return buffer;
   }
 
   ALuint MonoBufferOf(SampleRec& s) {
     if (s.Channels == 1) return s.Buffer;
     if (s.MonoBuffer || s.MonoFailed) return s.MonoBuffer ? s.MonoBuffer : s.Buffer;
-    Pcm pcm;
-    if (SamplePcm(s.Path, Layout::Mono, pcm) == kOk) {
-      alGetError();
-      alGenBuffers(1, &s.MonoBuffer);
-      alBufferData(s.MonoBuffer, AL_FORMAT_MONO16, pcm.Samples.data(),
-                   static_cast<ALsizei>(pcm.Samples.size() * sizeof(std::int16_t)), pcm.Rate);
-      if (alGetError() != AL_NO_ERROR) {
-        if (s.MonoBuffer) alDeleteBuffers(1, &s.MonoBuffer);
-        s.MonoBuffer = 0;
-      }
+    int result = kOk;
+    SoundLength length;
+    if (Output.Silent()) {
+      // Silence of the length loading found: nothing to read again.
+      length = {s.Rate, 1, s.Frames};
+      s.MonoBuffer = UploadBuffer(SilenceFor(s.Frames), length, result);
+    } else {
+      s.MonoBuffer = MakeBuffer(s.Path, Layout::Mono, length, result);
     }
     // The file changed or vanished since loading: play it unplaced.
     if (!s.MonoBuffer) s.MonoFailed = true;
@@ -345,11 +379,9 @@ struct Device::Impl {
     alListenerfv(AL_ORIENTATION, ListenerOrientation);
     for (auto& [id, s] : Samples) {
       if (!s.InMemory) continue;
-      Pcm pcm;
-      if (SamplePcm(s.Path, Layout::AsFile, pcm) != kOk) continue;  // gone since: its channels go below
-      alGenBuffers(1, &s.Buffer);
-      alBufferData(s.Buffer, pcm.Channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.Samples.data(),
-                   static_cast<ALsizei>(pcm.Samples.size() * sizeof(std::int16_t)), pcm.Rate);
+      SoundLength length;
+      int result = kOk;
+      s.Buffer = MakeBuffer(s.Path, Layout::AsFile, length, result);  // 0: gone since; its channels go below
     }
     for (auto it = Channels.begin(); it != Channels.end();) {
       ChannelRec& ch = it->second;
@@ -464,20 +496,13 @@ int Device::LoadSample(const std::string& path, bool inMemory) {
   s.Path = path;
   s.InMemory = inMemory;
   if (inMemory) {
-    Pcm pcm;
-    int r = d.SamplePcm(path, Layout::AsFile, pcm);
-    if (r != kOk) return r;
-    s.Rate = pcm.Rate;
-    s.Channels = pcm.Channels;
-    alGetError();
-    alGenBuffers(1, &s.Buffer);
-    alBufferData(s.Buffer, pcm.Channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
-                 pcm.Samples.data(), static_cast<ALsizei>(pcm.Samples.size() * sizeof(std::int16_t)),
-                 pcm.Rate);
-    if (alGetError() != AL_NO_ERROR) {
-      if (s.Buffer) alDeleteBuffers(1, &s.Buffer);
-      return kErrDevice;
-    }
+    SoundLength length;
+    int r = kOk;
+    s.Buffer = d.MakeBuffer(path, Layout::AsFile, length, r);
+    if (!s.Buffer) return r;
+    s.Rate = length.Rate;
+    s.Channels = length.Channels;
+    s.Frames = length.Frames;
   } else {
     // Decoding the first piece finds a broken file now rather than at the
     // first play.
