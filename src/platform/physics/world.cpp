@@ -518,6 +518,15 @@ void World::SetBodyDebugColour(BodyId body, const Vec3& rgb) { impl_->Body(body)
 bool World::BodiesTouch(BodyId a, BodyId b, std::vector<ContactPoint>* points) const {
   const BodyRecord& ra = impl_->Body(a);
   const BodyRecord& rb = impl_->Body(b);
+  // Bodies whose boxes are apart cannot touch; the contact test (which
+  // makes a collision algorithm for the pair) is kept for those near each
+  // other. The slack is far above the distance the collector accepts.
+  constexpr btScalar kSlack = 0.1f;
+  btVector3 aMin, aMax, bMin, bMax;
+  ra.Rigid->getCollisionShape()->getAabb(ra.Rigid->getWorldTransform(), aMin, aMax);
+  rb.Rigid->getCollisionShape()->getAabb(rb.Rigid->getWorldTransform(), bMin, bMax);
+  const btVector3 slack(kSlack, kSlack, kSlack);
+  if (!TestAabbAgainstAabb2(aMin - slack, aMax + slack, bMin, bMax)) return false;
   ContactCollector collector;
   collector.Out = points;
   collector.First = ra.Rigid.get();
