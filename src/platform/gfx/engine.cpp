@@ -195,6 +195,7 @@ void Engine::ShowFPS(bool on, bool withBackground) {
 
 std::vector<std::uint8_t> Engine::ReadScreenPixels(int& width, int& height) {
   renderer2d_->Flush();
+  textures_->DecodeDrawn2D();
   std::vector<std::uint8_t> rgba;
   width = height = 0;
   if (!backend_->Ready() || !backend_->ReadPixels(rgba, width, height)) {

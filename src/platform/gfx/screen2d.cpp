@@ -128,7 +128,7 @@ void Screen2D::DrawTexture(int textureId, float x1, float y1, float x2, float y2
                            float u2, float v2) {
   const Color cs[4] = {c1, c2, c3, c4};
   Record(int(DrawKind::Texture), x1, y1, x2, y2, cs, textureId, u1, v1, u2, v2, 0);
-  std::uint32_t handle = engine_.Textures().HandleWithPixels(textureId);
+  std::uint32_t handle = engine_.Textures().Handle2D(textureId);
   if (!handle) handle = engine_.Backend().WhiteTexture();
   const detail::Vertex2D q[4] = {V(x1, y1, u1, v1, c1), V(x2, y1, u2, v1, c2), V(x1, y2, u1, v2, c3),
                                  V(x2, y2, u2, v2, c4)};
@@ -141,7 +141,7 @@ void Screen2D::DrawTextureRotated(int textureId, float cx, float cy, float width
   float hw = width * 0.5f, hh = height * 0.5f;
   Record(int(DrawKind::RotatedTexture), cx - hw, cy - hh, cx + hw, cy + hh, cs, textureId, 0, 0, 1, 1,
          angleDeg);
-  std::uint32_t handle = engine_.Textures().HandleWithPixels(textureId);
+  std::uint32_t handle = engine_.Textures().Handle2D(textureId);
   if (!handle) handle = engine_.Backend().WhiteTexture();
   float a = angleDeg * std::numbers::pi_v<float> / 180.0f;
   float c = std::cos(a), s = std::sin(a);

@@ -98,9 +98,18 @@ std::uint32_t TextureStore::Handle(int id) {
   return e->Handle;
 }
 
-std::uint32_t TextureStore::HandleWithPixels(int id) {
-  WithPixels(id);
+std::uint32_t TextureStore::Handle2D(int id) {
+  const TextureEntry* e = Get(id);
+  if (e && e->Decode && backend_.Headless()) drawn2D_.insert(id);
   return Handle(id);
+}
+
+void TextureStore::DecodeDrawn2D() {
+  for (int id : drawn2D_) {
+    WithPixels(id);
+    Handle(id);
+  }
+  drawn2D_.clear();
 }
 
 }  // namespace gfx::detail

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,15 +53,20 @@ class TextureStore {
   // headless backend draws no 3D, so it gets a texture of the right size
   // without pixels while they are not decoded.
   std::uint32_t Handle(int id);
-  // As Handle, with the pixels there: for drawing that the headless backend
-  // rasterises too (2D).
-  std::uint32_t HandleWithPixels(int id);
+  // The handle for 2D drawing. The headless backend rasters 2D only when
+  // the screen is read, so there a texture not decoded yet waits for
+  // DecodeDrawn2D.
+  std::uint32_t Handle2D(int id);
+  // Decodes and uploads the textures Handle2D handed out undecoded: before
+  // the headless backend's screen is read.
+  void DecodeDrawn2D();
 
 
  private:
   Backend& backend_;
   std::map<int, TextureEntry> entries_;
   std::map<std::string, int, std::less<>> byName_;
+  std::set<int> drawn2D_;  // undecoded textures 2D drawing used
   int nextId_ = 1;
 };
 
