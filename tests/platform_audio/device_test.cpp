@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/audio/decoder.h"
@@ -258,6 +260,44 @@ TEST_F(AudioDeviceTest, ListenerFactorsAndSpeakerMode) {
   EXPECT_EQ(device.SpeakerMode(), 3);
   EXPECT_EQ(device.SetSpeakerMode(8), kErrInvalidParameter);
   EXPECT_EQ(device.SpeakerMode(), 3);
+}
+
+// A silent output plays silence of the file's length: the length the header
+// gives is the length decoding finds, for every format, and a file whose
+// samples do not decode is refused as DecodeFile refuses it.
+TEST(AudioDecoderTest, TheProbedLengthIsTheDecodedOne) {
+  soundtest::TempDir dir;
+  const struct {
+    const char* Name;
+    FileKind Kind;
+    int Rate, Channels;
+  } cases[] = {
+      {"mono.wav", FileKind::Wav, 22050, 1},
+      {"stereo.ogg", FileKind::Ogg, 44100, 2},
+      {"tone.mp3", FileKind::Mp3, 44100, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = dir / c.Name;
+    ASSERT_TRUE(WriteTone(path, c.Kind, 0.3, c.Rate, c.Channels));
+    for (Layout layout : {Layout::AsFile, Layout::Mono}) {
+      Pcm pcm;
+      SoundLength length;
+      ASSERT_EQ(DecodeFile(path, layout, pcm), kOk);
+      ASSERT_EQ(ProbeLength(path, layout, length), kOk);
+      EXPECT_EQ(length.Frames, pcm.Frames());
+      EXPECT_EQ(length.Rate, pcm.Rate);
+      EXPECT_EQ(length.Channels, pcm.Channels);
+    }
+  }
+  // A header with its data cut away.
+  const std::string whole = dir / "stereo.ogg", cut = dir / "cut.ogg";
+  std::ifstream in(whole, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  soundtest::WriteText(cut, bytes.substr(0, std::min<std::size_t>(bytes.size(), 200)));
+  Pcm pcm;
+  SoundLength length;
+  EXPECT_EQ(ProbeLength(cut, Layout::AsFile, length), DecodeFile(cut, Layout::AsFile, pcm));
 }
 
 TEST(AudioDecoderTest, FoldsToMonoAndReadsLoopsAgain) {

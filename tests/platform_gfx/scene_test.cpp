@@ -117,12 +117,23 @@ TEST(MeshGeometry, SegmentCollisionDuplicatesAndCompaction) {
 
   gfx::Mesh* dup = m->Duplicate("dup");
   gfx::Mesh* cp = m->Copy("copy");
+  ExpectNear(dup->LocalBounds().Min, {-0.5f, -0.5f, -0.5f});
   gfx::MeshVertex v = m->GetVertex(0);
   v.Position *= 3.0f;
   m->SetVertex(0, v);
   EXPECT_EQ(dup->GetVertex(0).Position, v.Position) << "duplicates share geometry";
   EXPECT_NE(cp->GetVertex(0).Position, v.Position) << "copies own theirs";
+  // The bounds are kept between frames; an edit finds them again, also in
+  // a duplicate that had them before.
+  ExpectNear(m->LocalBounds().Min, {-1.5f, -1.5f, -1.5f});
+  ExpectNear(dup->LocalBounds().Min, {-1.5f, -1.5f, -1.5f});
+  ExpectNear(cp->LocalBounds().Min, {-0.5f, -0.5f, -0.5f});
+  for (gfx::MeshVertex& p : m->Geometry()[1]->Vertices) p.Position.x += 10;
+  m->Geometry()[1]->Edited();
+  ExpectNear(dup->LocalBounds().Max, {10.5f, 0.5f, 0.5f});
 
+  EXPECT_EQ(m->Compact(), 1);
+  ExpectNear(m->LocalBounds().Max, {10.5f, 0.5f, 0.5f});  // the merged group's bounds
   EXPECT_EQ(cp->Compact(), 1);
   EXPECT_EQ(cp->TriangleCount(), 24);
   cp->SetMaterial(3, 0);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "image_fixtures.h"
 #include "platform/gfx/engine.h"
+#include "platform/gfx/screen2d.h"
 #include "platform/gfx/texture_factory.h"
 #include "platform/os/game_error.h"
 
@@ -180,3 +183,46 @@ TEST(TextureFactory, ResizesOnLoadWhenAsked) {
 }
 
 }  // namespace
+
+// Headless, a DDS texture is checked on loading and decoded only when its
+// pixels are wanted, from the file as it is then: a 2D draw waits for the
+// screen to be read. A file gone or changed in size since gives a blank
+// texture, not an error in the middle of a frame.
+TEST(TextureFactory, HeadlessDdsIsDecodedWhenItsPixelsAreWanted) {
+  const std::string dir = gfxtest::TempDir("late");
+  gfx::Engine engine(Headless());
+  ASSERT_TRUE(engine.InitWindowed(nullptr));
+  gfx::TextureFactory tf(engine);
+  gfx::Screen2D s2d(engine);
+  for (const char* name : {"late.dds", "gone.dds", "resized.dds", "hud.dds"})
+    gfxtest::WriteFile(dir + name, Dds32());
+  const int late = tf.LoadTexture(dir + "late.dds");
+  const int gone = tf.LoadTexture(dir + "gone.dds");
+  const int resized = tf.LoadTexture(dir + "resized.dds");
+  const int hud = tf.LoadTexture(dir + "hud.dds");
+  EXPECT_EQ(tf.Width(late), 8);
+  EXPECT_EQ(tf.Height(late), 4);
+
+  gfxtest::WriteFile(dir + "late.dds", gfxtest::EncodeDxtSolid(1, 8, 4, 0xF800, 255));
+  std::remove((dir + "gone.dds").c_str());
+  gfxtest::WriteFile(dir + "resized.dds", gfxtest::EncodeDxtSolid(1, 8, 8, 0xF800, 255));
+  EXPECT_TRUE(gfx::NearlyEqual(tf.GetPixel(late, 6, 3), {1, 0, 0, 1}, 0.01f)) << "the file as it is when first used";
+  EXPECT_EQ(tf.GetPixel(gone, 0, 0), gfx::kTransparent);
+  EXPECT_EQ(tf.GetPixel(resized, 0, 0), gfx::kTransparent);
+  EXPECT_EQ(tf.Width(resized), 8);
+  EXPECT_EQ(tf.Height(resized), 4);
+
+  engine.Clear({0, 0, 0, 1});
+  s2d.BeginBatch();
+  s2d.DrawTexture(hud, 0, 0, 320, 240, gfx::kWhite, gfx::kWhite, gfx::kWhite, gfx::kWhite, 0, 0, 1, 1);
+  s2d.EndBatch();
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> screen = engine.ReadScreenPixels(w, h);
+  ASSERT_EQ(w, 320);
+  const std::uint8_t* topLeft = &screen[(std::size_t(30) * w + 40) * 4];
+  const std::uint8_t* bottomRight = &screen[(std::size_t(200) * w + 280) * 4];
+  EXPECT_EQ(topLeft[0], 255);
+  EXPECT_EQ(topLeft[1], 0);
+  EXPECT_EQ(bottomRight[0], 255);
+  EXPECT_EQ(bottomRight[1], 255);
+}
