@@ -322,6 +322,12 @@ TEST(AudioDecoderTest, FoldsToMonoAndReadsLoopsAgain) {
   std::int16_t again[64];
   ASSERT_EQ(reader->Read(again, 32), 32u);
   EXPECT_TRUE(std::equal(again, again + 64, stereo.Samples.begin()));
+  // Skipping (a silent output) moves on as reading would.
+  EXPECT_EQ(reader->Skip(1000), 1000u);
+  ASSERT_EQ(reader->Read(again, 32), 32u);
+  EXPECT_TRUE(std::equal(again, again + 64, stereo.Samples.begin() + 2 * 1032));
+  EXPECT_EQ(reader->Skip(stereo.Frames()), stereo.Frames() - 1064) << "up to the end";
+  EXPECT_EQ(reader->Skip(16), 0u);
 }
 
 }  // namespace

@@ -145,19 +145,39 @@ StreamReader::~StreamReader() {
 
 std::size_t StreamReader::Read(std::int16_t* dst, std::size_t frames) {
   auto* file = static_cast<SNDFILE*>(file_);
-  if (fileChannels_ == outChannels_) {
-    sf_count_t got = sf_readf_short(file, dst, static_cast<sf_count_t>(frames));
-    return got > 0 ? static_cast<std::size_t>(got) : 0;
+  if (seekPending_) {
+    if (sf_seek(file, position_, SEEK_SET) < 0) return 0;
+    seekPending_ = false;
   }
-  scratch_.resize(frames * fileChannels_);
-  sf_count_t got = sf_readf_short(file, scratch_.data(), static_cast<sf_count_t>(frames));
+  sf_count_t got = 0;
+  if (fileChannels_ == outChannels_) {
+    got = sf_readf_short(file, dst, static_cast<sf_count_t>(frames));
+  } else {
+    scratch_.resize(frames * fileChannels_);
+    got = sf_readf_short(file, scratch_.data(), static_cast<sf_count_t>(frames));
+    if (got > 0) Remix(scratch_.data(), fileChannels_, dst, outChannels_, static_cast<std::size_t>(got));
+  }
   if (got <= 0) return 0;
-  Remix(scratch_.data(), fileChannels_, dst, outChannels_, static_cast<std::size_t>(got));
+  position_ += got;
   return static_cast<std::size_t>(got);
 }
 
+std::size_t StreamReader::Skip(std::size_t frames) {
+  if (headerFrames_ <= 0) {
+    std::vector<std::int16_t> unheard(frames * outChannels_);
+    return Read(unheard.data(), frames);
+  }
+  const auto n = static_cast<std::size_t>(std::clamp<std::int64_t>(headerFrames_ - position_, 0, std::int64_t(frames)));
+  position_ += static_cast<std::int64_t>(n);
+  seekPending_ = seekPending_ || n > 0;
+  return n;
+}
+
 bool StreamReader::Rewind() {
-  return sf_seek(static_cast<SNDFILE*>(file_), 0, SEEK_SET) == 0;
+  if (sf_seek(static_cast<SNDFILE*>(file_), 0, SEEK_SET) != 0) return false;
+  position_ = 0;
+  seekPending_ = false;
+  return true;
 }
 
 }  // namespace audio

@@ -67,6 +67,10 @@ class StreamReader {
   // Decodes up to `frames` frames into dst (Channels() samples per frame).
   // Returns the number decoded; 0 at the end of the file.
   std::size_t Read(std::int16_t* dst, std::size_t frames);
+  // Moves on by up to `frames` frames without decoding them, for a silent
+  // output (the next Read goes on from there); the number passed, 0 at the
+  // end. A file whose header does not know its length is decoded instead.
+  std::size_t Skip(std::size_t frames);
   // Back to the first frame (for looping). False when the file cannot seek.
   bool Rewind();
 
@@ -77,6 +81,8 @@ class StreamReader {
   int fileChannels_ = 0;
   int outChannels_ = 0;
   std::int64_t headerFrames_ = 0;
+  std::int64_t position_ = 0;  // frames read or skipped
+  bool seekPending_ = false;   // the file stands where the last Read left it
   std::vector<std::int16_t> scratch_;  // file-layout frames before remixing
 };
 

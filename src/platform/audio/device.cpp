@@ -179,9 +179,12 @@ struct Device::Impl {
     std::vector<std::int16_t> pcm(ch.BufferFrames * ch.Stream->Channels());
     std::size_t got = 0;
     bool rewound = false;
+    // Nobody hears a silent output: the stream moves on as it would, its
+    // buffers stay silent.
+    const bool silent = Output.Silent();
     while (got < ch.BufferFrames) {
-      std::size_t n = ch.Stream->Read(pcm.data() + got * ch.Stream->Channels(),
-                                      ch.BufferFrames - got);
+      std::size_t n = silent ? ch.Stream->Skip(ch.BufferFrames - got)
+                             : ch.Stream->Read(pcm.data() + got * ch.Stream->Channels(), ch.BufferFrames - got);
       if (n > 0) {
         got += n;
         rewound = false;
