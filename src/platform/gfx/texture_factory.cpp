@@ -1,6 +1,5 @@
 #include "platform/gfx/texture_factory.h"
 
-
 #include "platform/gfx/backend.h"
 #include "platform/gfx/engine.h"
 #include "platform/gfx/image.h"
@@ -52,7 +51,8 @@ int TextureFactory::LoadTexture(const std::string& path, const std::string& name
   const bool resize = width > 0 && height > 0;
   auto decode = [file, resize, width, height] {
     detail::Image img = detail::LoadImageFile(file);
-    return resize ? detail::ResizeImage(img, width, height) : img;
+    if (resize) img = detail::ResizeImage(img, width, height);
+    return img;
   };
   if (engine_.Backend().Headless()) {
     // Headless, a DDS file is only checked here, from its header and length,

@@ -3,7 +3,7 @@
 // never reused after a release, so a stale id finds nothing instead of
 // another texture. Files are recognised by their first bytes: PNG, JPEG and
 // DDS (uncompressed 32/24-bit and DXT1/3/5). A CPU copy of every texture is
-// kept for GetPixel.
+// kept for GetPixel (headless, a DDS file is decoded when first asked for).
 #include <cstdint>
 #include <string>
 #include <string_view>
