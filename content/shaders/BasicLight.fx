@@ -43,8 +43,14 @@ uniform sampler2D Texture0;
 uniform int HasTexture0;
 out vec4 oColor;
 void main() {
-  vec4 base = (HasTexture0 != 0 ? texture(Texture0, vUv) : vec4(1.0)) * GroupColor;
+#if HAS_TEXTURE0
+  vec4 base = texture(Texture0, vUv) * GroupColor;
+#else
+  vec4 base = GroupColor;
+#endif
+#if ALPHA_TEST
   if (base.a < AlphaRef) discard;
+#endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 l = -normalize(LightDir);
@@ -54,8 +60,10 @@ void main() {
   float highlight = MaterialPower > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), MaterialPower) * step(0.0, dot(n, l)) : 0.0;
   vec3 c = base.rgb * (MaterialAmbient.rgb + MaterialDiffuse.rgb * light * nl) + MaterialSpecular.rgb * light * highlight +
            MaterialEmissive.rgb;
+#if FOG
   if (FogEnable != 0)
     c = mix(c, FogColor.rgb, clamp((length(CameraPosition - vWorld) - FogStart) / max(FogEnd - FogStart, 0.001), 0.0, 1.0));
+#endif
   oColor = vec4(c, base.a * MaterialDiffuse.a);
 }
 

@@ -56,14 +56,22 @@ float Shadow() {
   return p.z - 0.002 > texture(shadowtexture, p.xy).r ? 1.0 : 0.0;
 }
 void main() {
-  vec4 base = (HasTexture0 != 0 ? texture(Texture0, vUv) : vec4(1.0)) * GroupColor;
+#if HAS_TEXTURE0
+  vec4 base = texture(Texture0, vUv) * GroupColor;
+#else
+  vec4 base = GroupColor;
+#endif
+#if ALPHA_TEST
   if (base.a < AlphaRef) discard;
+#endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 l = -normalize(LightDir);
   vec3 v = normalize(CameraPosition - vWorld);
   vec3 light = LightColor.rgb * vecLightColor;
+#if SHADOW
   if (ShadowEnable) light *= 1.0 - Shadow() * ShadowIntens;
+#endif
   float nl = max(dot(n, l), 0.0);
   float highlight = MaterialPower > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), MaterialPower) * step(0.0, dot(n, l)) : 0.0;
   vec3 lit = base.rgb * (MaterialAmbient.rgb + MaterialDiffuse.rgb * light * nl) + MaterialEmissive.rgb;
@@ -71,8 +79,10 @@ void main() {
   float fresnel = 0.35 + 0.65 * pow(1.0 - max(dot(n, v), 0.0), 3.0);
   float k = clamp(BLEND_FACTOR * dot(MaterialSpecular.rgb, vec3(0.3333)) * fresnel, 0.0, 1.0);
   vec3 c = mix(lit, refl, k) + MaterialSpecular.rgb * light * highlight;
+#if FOG
   if (FogEnable != 0)
     c = mix(c, FogColor.rgb, clamp((length(CameraPosition - vWorld) - FogStart) / max(FogEnd - FogStart, 0.001), 0.0, 1.0));
+#endif
   // Glass gets more opaque where it reflects more, as real glass does.
   float a = base.a * MaterialDiffuse.a;
   oColor = vec4(c, clamp(a + k * (1.0 - a) * 0.5, 0.0, 1.0));

@@ -49,17 +49,35 @@ uniform int HasTexture3;
 uniform vec4 MaterialEmissive;
 out vec4 oColor;
 void main() {
-  vec4 base = (HasTexture0 != 0 ? texture(Texture0, vUv) : vec4(1.0)) * GroupColor;
+#if HAS_TEXTURE0
+  vec4 base = texture(Texture0, vUv) * GroupColor;
+#else
+  vec4 base = GroupColor;
+#endif
+#if ALPHA_TEST
   if (base.a < AlphaRef) discard;
+#endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   float sun = max(dot(n, -normalize(LightDir)), 0.0) * 0.25;
-  vec3 lightmap = HasTexture1 != 0 ? texture(Texture1, vUv1).rgb * LightmapIntens : vec3(LightmapIntens);
+#if HAS_TEXTURE1
+  vec3 lightmap = texture(Texture1, vUv1).rgb * LightmapIntens;
+#else
+  vec3 lightmap = vec3(LightmapIntens);
+#endif
   vec3 c = base.rgb * MaterialDiffuse.rgb * (lightmap * (0.75 + sun) + MaterialAmbient.rgb * 0.25 * LightColor.rgb);
+#if FOG
   float fog = FogEnable != 0
       ? clamp((length(CameraPosition - vWorld) - FogStart) / max(FogEnd - FogStart, 0.001), 0.0, 1.0) : 0.0;
+#else
+  float fog = 0.0;
+#endif
   c = mix(c, FogColor.rgb, fog);
+#if HAS_TEXTURE3
   vec3 glow = MaterialEmissive.rgb + (HasTexture3 != 0 ? texture(Texture3, vUv).rgb : vec3(0.0));
+#else
+  vec3 glow = MaterialEmissive.rgb;
+#endif
   // Lights seen through fog still glow, only softer.
   c += glow * (1.0 - fog * 0.5);
   oColor = vec4(c, base.a * MaterialDiffuse.a);

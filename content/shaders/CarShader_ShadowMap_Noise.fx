@@ -63,15 +63,23 @@ float Shadow() {
   return p.z - 0.002 > texture(shadowtexture, p.xy).r ? 1.0 : 0.0;
 }
 void main() {
-  vec4 base = (HasTexture0 != 0 ? texture(Texture0, vUv) : vec4(1.0)) * GroupColor;
+#if HAS_TEXTURE0
+  vec4 base = texture(Texture0, vUv) * GroupColor;
+#else
+  vec4 base = GroupColor;
+#endif
+#if ALPHA_TEST
   if (base.a < AlphaRef) discard;
+#endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 l = -normalize(LightDir);
   vec3 v = normalize(CameraPosition - vWorld);
   float nv = max(dot(n, v), 0.0);
   vec3 light = LightColor.rgb * vecLightColor;
+#if SHADOW
   if (ShadowEnable) light *= 1.0 - Shadow() * ShadowIntens;
+#endif
   vec3 paint = MaterialDiffuse.rgb;
   if (specialpaint) paint = mix(paint, vec3(1.0) - paint.gbr, pow(1.0 - nv, 2.0) * 0.8);
   float nl = max(dot(n, l), 0.0);
@@ -86,8 +94,10 @@ void main() {
   float fresnel = 0.08 + 0.62 * pow(1.0 - nv, 4.0);
   c = mix(c, refl, clamp(fresnel * BLEND_FACTOR, 0.0, 1.0));
   c += (MaterialSpecular.rgb * highlight + paint * flakes) * light;
+#if FOG
   if (FogEnable != 0)
     c = mix(c, FogColor.rgb, clamp((length(CameraPosition - vWorld) - FogStart) / max(FogEnd - FogStart, 0.001), 0.0, 1.0));
+#endif
   oColor = vec4(c, base.a * MaterialDiffuse.a);
 }
 

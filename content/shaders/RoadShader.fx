@@ -42,11 +42,20 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec2 vUv1;
+// The projections of the shadow and the rays are linear in the world point,
+// so they are taken per vertex and interpolated, not per pixel.
+out vec4 vShadow;
+out vec4 vRay1;
+out vec4 vRay2;
 void main() {
-  vWorld = (World * vec4(aPos, 1.0)).xyz;
+  vec4 world = World * vec4(aPos, 1.0);
+  vWorld = world.xyz;
   vNormal = mat3(World) * aNormal;
   vUv = aUv0 * UvTransform.zw + UvTransform.xy;
   vUv1 = aUv1;
+  vShadow = ShadowMatrix * world;
+  vRay1 = LightRayMatrix * world;
+  vRay2 = LightRayMatrix2 * world;
   gl_Position = WorldViewProjection * vec4(aPos, 1.0);
 }
 
@@ -60,28 +69,24 @@ uniform int HasTexture0;
 uniform sampler2D Texture1;
 uniform int HasTexture1;
 uniform samplerCube gEnvTexture;
-uniform sampler2D shadowtexture;
+uniform sampler2DShadow shadowtexture;
 uniform sampler2D LightRaytexture;
+in vec4 vShadow;
+in vec4 vRay1;
+in vec4 vRay2;
 out vec4 oColor;
 
-// Four taps a texel apart soften the shadow's edge.
+// One filtered comparison: the sampler weighs the four depth texels around
+// the point, which gives the shadow its soft edge.
 float Shadow() {
-  vec4 s = ShadowMatrix * vec4(vWorld, 1.0);
-  if (s.w <= 0.0) return 0.0;
-  vec3 p = s.xyz / s.w * 0.5 + 0.5;
+  if (vShadow.w <= 0.0) return 0.0;
+  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 0.0;
-  vec2 t = 0.75 / vec2(textureSize(shadowtexture, 0));
-  float z = p.z - 0.0015;
-  float sum = (z > texture(shadowtexture, p.xy + vec2(-t.x, -t.y)).r ? 1.0 : 0.0) +
-              (z > texture(shadowtexture, p.xy + vec2(t.x, -t.y)).r ? 1.0 : 0.0) +
-              (z > texture(shadowtexture, p.xy + vec2(-t.x, t.y)).r ? 1.0 : 0.0) +
-              (z > texture(shadowtexture, p.xy + vec2(t.x, t.y)).r ? 1.0 : 0.0);
-  return sum * 0.25;
+  return 1.0 - texture(shadowtexture, vec3(p.xy, p.z - 0.0015));
 }
 
-vec3 Ray(mat4 m, float intensity) {
+vec3 Ray(vec4 s, float intensity) {
   if (intensity <= 0.0) return vec3(0.0);
-  vec4 s = m * vec4(vWorld, 1.0);
   if (s.w <= 0.0) return vec3(0.0);
   vec2 uv = s.xy / s.w * 0.5 + 0.5;
   if (uv.x <= 0.0 || uv.y <= 0.0 || uv.x >= 1.0 || uv.y >= 1.0) return vec3(0.0);
@@ -89,22 +94,41 @@ vec3 Ray(mat4 m, float intensity) {
 }
 
 void main() {
-  vec4 base = (HasTexture0 != 0 ? texture(Texture0, vUv) : vec4(1.0)) * GroupColor;
+#if HAS_TEXTURE0
+  vec4 base = texture(Texture0, vUv) * GroupColor;
+#else
+  vec4 base = GroupColor;
+#endif
   vec3 n = normalize(vNormal);
   vec3 l = -normalize(LightDir);
   vec3 v = normalize(CameraPosition - vWorld);
   vec3 light = LightColor.rgb * vecLightColor * max(dot(n, l), 0.0);
+#if SHADOW
   if (ShadowEnable) light *= 1.0 - Shadow() * ShadowIntens;
+#endif
+#if HAS_TEXTURE1
   vec3 lightmap = HasTexture1 != 0 ? texture(Texture1, vUv1).rgb * LightmapIntens : vec3(1.0);
+#else
+  vec3 lightmap = vec3(1.0);
+#endif
   vec3 c = base.rgb * lightmap * (MaterialAmbient.rgb + MaterialDiffuse.rgb * light);
-  c += base.rgb * (Ray(LightRayMatrix, LightRayIntens) + Ray(LightRayMatrix2, LightRayIntens2));
+#if LIGHT_RAY1
+  c += base.rgb * Ray(vRay1, LightRayIntens);
+#endif
+#if LIGHT_RAY2
+  c += base.rgb * Ray(vRay2, LightRayIntens2);
+#endif
+#if REFLECTION
   if (RefIntens > 0.0) {
     float fresnel = 0.15 + 0.85 * pow(1.0 - max(dot(n, v), 0.0), 4.0);
     vec3 refl = texture(gEnvTexture, reflect(-v, n)).rgb;
     c += refl * clamp(RefIntens * SpecularMapIntens * base.a * fresnel * 0.5, 0.0, 1.0);
   }
+#endif
+#if FOG
   if (FogEnable != 0)
     c = mix(c, FogColor.rgb, clamp((length(CameraPosition - vWorld) - FogStart) / max(FogEnd - FogStart, 0.001), 0.0, 1.0));
+#endif
   oColor = vec4(c, 1.0);
 }
 

@@ -50,8 +50,14 @@ uniform samplerCube reflectionTex;
 uniform sampler2D reflectionTexCH;
 out vec4 oColor;
 void main() {
-  vec4 base = (HasTexture0 != 0 ? texture(Texture0, vUv) : vec4(1.0)) * GroupColor;
+#if HAS_TEXTURE0
+  vec4 base = texture(Texture0, vUv) * GroupColor;
+#else
+  vec4 base = GroupColor;
+#endif
+#if ALPHA_TEST
   if (base.a < AlphaRef) discard;
+#endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 l = -normalize(LightDir);
@@ -63,8 +69,10 @@ void main() {
   float highlight = pow(max(dot(n, normalize(l + v)), 0.0), max(MaterialPower, 1.0) * 4.0) * step(0.0, dot(n, l));
   vec3 c = base.rgb * MaterialDiffuse.rgb * (mirror * (0.6 + 0.4 * light) + MaterialAmbient.rgb * 0.3) +
            MaterialSpecular.rgb * light * highlight;
+#if FOG
   if (FogEnable != 0)
     c = mix(c, FogColor.rgb, clamp((length(CameraPosition - vWorld) - FogStart) / max(FogEnd - FogStart, 0.001), 0.0, 1.0));
+#endif
   oColor = vec4(c, base.a * MaterialDiffuse.a);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/gfx/backend.h"
 #include "platform/gfx/builtin_effects.h"
+#include "platform/gfx/effect_variant.h"
 #include "platform/gfx/engine.h"
 #include "platform/gfx/renderer2d.h"
 #include "platform/gfx/scene_state.h"
@@ -76,6 +77,17 @@ detail::DrawState StateFor(const MeshGroup& g, const ShaderPass* pass) {
     else if (pass->CullMode == ShaderPass::Cull::Front) s.Cull = 2;
   }
   return s;
+}
+
+// True when the effect parameter is set and switches its feature off (false,
+// 0 or an intensity of 0 or less); unset parameters keep the shader's default.
+bool KnownOff(const Shader& s, std::string_view name) {
+  const ShaderValue* v = s.Param(name);
+  if (!v) return false;
+  if (auto* b = std::get_if<bool>(v)) return !*b;
+  if (auto* i = std::get_if<int>(v)) return *i == 0;
+  if (auto* f = std::get_if<float>(v)) return *f <= 0;
+  return false;
 }
 
 }  // namespace
@@ -395,10 +407,23 @@ void Scene::DrawMesh(Mesh& mesh) {
             },
             value);
       }
+      VariantFacts facts;
+      facts.AlphaTest = g.AlphaTest && g.AlphaRef > 0;
+      for (int layer = 0; layer < 4; ++layer) {
+        const std::string name = "Texture" + std::to_string(layer);
+        int id = s.ParamTexture(name);
+        facts.HasTexture[layer] = engine_.Textures().Handle(id >= 0 ? id : g.Textures[std::size_t(layer)]) != 0;
+      }
+      facts.Fog = state.Fog.Enabled;
+      facts.MaybeShadow = !KnownOff(s, "ShadowEnable");
+      facts.MaybeReflection = !KnownOff(s, "RefIntens");
+      facts.MaybeLightRay1 = !KnownOff(s, "LightRayIntens");
+      facts.MaybeLightRay2 = !KnownOff(s, "LightRayIntens2");
+      const unsigned variant = SelectVariant(facts, s.FencedFeatures());
       const ShaderTechnique* tech = s.CurrentTechnique();
       for (int p = 0; tech && p < int(tech->Passes.size()); ++p) {
         if (!tech->Passes[std::size_t(p)].Enabled) continue;
-        backend.DrawGeometry(gg.Gpu, s.ProgramFor(p), u, StateFor(g, &tech->Passes[std::size_t(p)]));
+        backend.DrawGeometry(gg.Gpu, s.ProgramFor(p, variant), u, StateFor(g, &tech->Passes[std::size_t(p)]));
       }
     } else {
       backend.DrawGeometry(gg.Gpu, builtin_, u, StateFor(g, nullptr));

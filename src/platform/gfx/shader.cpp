@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "platform/gfx/backend.h"
+#include "platform/gfx/effect_variant.h"
 #include "platform/gfx/engine.h"
 #include "platform/os/file_read.h"
 #include "platform/os/game_error.h"
@@ -16,8 +18,12 @@
 namespace gfx {
 
 struct Shader::Compiled {
-  // Program per technique name and pass index.
+  // Program per technique name and pass index, every feature in.
   std::map<std::string, std::vector<std::uint32_t>> Programs;
+  // Programs with features left out, compiled on first use: by technique,
+  // pass and variant; 0 when the variant does not compile (the full program
+  // stands in).
+  std::map<std::tuple<std::string, int, unsigned>, std::uint32_t> Variants;
 };
 
 namespace {
@@ -58,10 +64,22 @@ std::vector<std::string> Words(const std::string& s) {
 Shader::Shader(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
 
 Shader::~Shader() {
-  if (compiled_)
-    for (auto& [tech, programs] : compiled_->Programs)
-      for (std::uint32_t p : programs)
-        if (p) engine_.Backend().DeleteProgram(p);
+  DeletePrograms();
+}
+
+void Shader::DeletePrograms() {
+  if (!compiled_) return;
+  for (auto& [tech, programs] : compiled_->Programs)
+    for (std::uint32_t p : programs)
+      if (p) engine_.Backend().DeleteProgram(p);
+  for (auto& [key, p] : compiled_->Variants)
+    if (p) engine_.Backend().DeleteProgram(p);
+}
+
+std::uint32_t Shader::CompilePass(const ShaderPass& p, unsigned variant, std::string& err) {
+  const std::string header = "#version 330 core\n" + VariantDefines(variant);
+  return engine_.Backend().CreateProgram(header + "#define VERTEX_STAGE 1\n" + common_ + vertex_[p.Vertex],
+                                         header + "#define FRAGMENT_STAGE 1\n" + common_ + fragment_[p.Fragment], err);
 }
 
 bool Shader::CreateFromEffectFile(const std::string& path) {
@@ -207,29 +225,26 @@ bool Shader::Parse(const std::string& source, const std::string& what) {
   scan(common_);
   for (auto& [n, s] : vertex_) scan(s);
   for (auto& [n, s] : fragment_) scan(s);
+  used_ = FeaturesUsedBy(common_);
+  for (auto& [n, s] : vertex_) used_ |= FeaturesUsedBy(s);
+  for (auto& [n, s] : fragment_) used_ |= FeaturesUsedBy(s);
   return true;
 }
 
 bool Shader::CreateFromEffectSource(const std::string& source, const std::string& what) {
   loaded_ = false;
   error_.clear();
-  if (compiled_)
-    for (auto& [tech, programs] : compiled_->Programs)
-      for (std::uint32_t p : programs)
-        if (p) engine_.Backend().DeleteProgram(p);
+  DeletePrograms();
   compiled_ = std::make_unique<Compiled>();
   if (!Parse(source, what)) {
     os::LogLine("Shader " + name_ + " : " + error_);
     return false;
   }
-  const std::string header = "#version 330 core\n";
   for (const ShaderTechnique& tech : techniques_) {
     auto& programs = compiled_->Programs[tech.Name];
     for (const ShaderPass& p : tech.Passes) {
       std::string err;
-      std::uint32_t program = engine_.Backend().CreateProgram(
-          header + "#define VERTEX_STAGE 1\n" + common_ + vertex_[p.Vertex],
-          header + "#define FRAGMENT_STAGE 1\n" + common_ + fragment_[p.Fragment], err);
+      std::uint32_t program = CompilePass(p, kFeatureAll, err);
       if (!program) {
         error_ = what + ": technique " + tech.Name + " pass " + std::to_string(programs.size()) +
                  " (" + p.Vertex + "/" + p.Fragment + "): " + err;
@@ -327,6 +342,23 @@ std::uint32_t Shader::ProgramFor(int pass) const {
   auto it = compiled_->Programs.find(technique_);
   if (it == compiled_->Programs.end() || pass < 0 || pass >= int(it->second.size())) return 0;
   return it->second[std::size_t(pass)];
+}
+
+std::uint32_t Shader::ProgramFor(int pass, unsigned variant) {
+  std::uint32_t full = ProgramFor(pass);
+  variant &= used_;
+  if (!full || variant == used_) return full;
+  auto key = std::make_tuple(technique_, pass, variant);
+  auto it = compiled_->Variants.find(key);
+  if (it == compiled_->Variants.end()) {
+    std::string err;
+    std::uint32_t program = CompilePass(CurrentTechnique()->Passes[std::size_t(pass)], variant, err);
+    if (!program)
+      os::LogLine("Shader " + name_ + " : variant " + std::to_string(variant) + " of pass " + std::to_string(pass) +
+                  " does not compile, the full program draws instead: " + err);
+    it = compiled_->Variants.emplace(key, program).first;
+  }
+  return it->second ? it->second : full;
 }
 
 }  // namespace gfx

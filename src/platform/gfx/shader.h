@@ -111,10 +111,18 @@ class Shader {
 
   // The backend program of a pass of the current technique; 0 when none.
   std::uint32_t ProgramFor(int pass) const;
+  // The program with only the features of `variant` (see effect_variant.h),
+  // compiled on first use; the full program when the variant is the full
+  // one or does not compile.
+  std::uint32_t ProgramFor(int pass, unsigned variant);
+  // The features the effect's stages fence.
+  unsigned FencedFeatures() const { return used_; }
   struct Compiled;
 
  private:
   bool Parse(const std::string& source, const std::string& what);
+  std::uint32_t CompilePass(const ShaderPass& pass, unsigned variant, std::string& err);
+  void DeletePrograms();
 
   Engine& engine_;
   std::string name_;
@@ -126,6 +134,7 @@ class Shader {
   std::vector<ShaderSurfaceDecl> surfaces_;
   std::string technique_;
   std::vector<std::string> uniforms_;
+  unsigned used_ = 0;
   std::map<std::string, ShaderValue, std::less<>> params_;
   std::unique_ptr<Compiled> compiled_;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame_scene.h"
+#include "platform/gfx/effect_variant.h"
 #include "platform/gfx/engine.h"
 #include "platform/gfx/shader.h"
 #include "engine/render_resources.h"
@@ -62,6 +63,21 @@ TEST(FrameSceneGl, EveryShippedEffectCompilesOnOpenGl) {
   for (gfx::Shader* s : {r.CarShader, r.BasicLightShader, r.BasicNoLightShader, r.ChromeShader, r.RoadShader,
                          r.BloomShader, r.RadialBlurShader, r.LightMapEmissiveShader, r.LightMapShader})
     EXPECT_TRUE(s->Loaded()) << s->Name() << ": " << s->Error();
+  // Each feature a scenery or car effect fences compiles left out, alone
+  // and all together: a draw that needs the variant gets it, not the full
+  // program in its place.
+  for (gfx::Shader* s : {r.CarShader, r.BasicLightShader, r.ChromeShader, r.RoadShader, r.LightMapEmissiveShader,
+                         r.LightMapShader}) {
+    const unsigned used = s->FencedFeatures();
+    if (s != r.RoadShader) {  // the road never discards
+      EXPECT_NE(used & gfx::kFeatureAlphaTest, 0u) << s->Name() << " keeps its discard out of opaque draws";
+    }
+    std::vector<unsigned> variants = {0u};
+    for (unsigned bit = 1; bit & gfx::kFeatureAll; bit <<= 1)
+      if (used & bit) variants.push_back(used & ~bit);
+    for (unsigned v : variants) EXPECT_NE(s->ProgramFor(0, v), s->ProgramFor(0)) << s->Name() << " variant " << v;
+  }
+  EXPECT_NE(r.RoadShader->FencedFeatures() & gfx::kFeatureShadow, 0u);
 }
 
 TEST(FrameSceneGl, ShadowBloomAndSkyShowInTheScreenshot) {

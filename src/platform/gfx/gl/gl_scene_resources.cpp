@@ -86,6 +86,16 @@ GlSceneResources::GlSceneResources() {
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+  glGenSamplers(1, &comparingSampler_);
+  glSamplerParameteri(comparingSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(comparingSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(comparingSampler_, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glSamplerParameteri(comparingSampler_, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glSamplerParameteri(comparingSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glSamplerParameteri(comparingSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  const float farDepth[4] = {1, 1, 1, 1};
+  glSamplerParameterfv(comparingSampler_, GL_TEXTURE_BORDER_COLOR, farDepth);
+
   std::string error;
   std::uint32_t id = CreateProgram(kDepthVertex, kDepthFragment, error);
   if (!id) throw GameError("OpenGL : the shadow-map program does not compile: " + error);
@@ -110,6 +120,7 @@ GlSceneResources::~GlSceneResources() {
   glDeleteBuffers(1, &streamVbo_);
   glDeleteTextures(1, &white_);
   glDeleteTextures(1, &blackCube_);
+  glDeleteSamplers(1, &comparingSampler_);
 }
 
 std::uint32_t GlSceneResources::CreateGeometry(const float* vertices, std::size_t vertexCount,
@@ -217,6 +228,10 @@ void GlSceneResources::ApplyUniforms(const Program& p, const std::vector<Uniform
           } else {
             glBindTexture(GL_TEXTURE_2D, h && !IsCubeTexture(h) ? h : white_);
           }
+          if (s.Type == GL_SAMPLER_2D_SHADOW && s.Unit < 64) {
+            glBindSampler(GLuint(s.Unit), comparingSampler_);
+            comparingUnits_ |= std::uint64_t(1) << s.Unit;
+          }
           if (s.Unit < 64) given |= std::uint64_t(1) << s.Unit;
         }
         break;
@@ -230,6 +245,11 @@ void GlSceneResources::ApplyUniforms(const Program& p, const std::vector<Uniform
     else glBindTexture(GL_TEXTURE_2D, white_);
   }
   glActiveTexture(GL_TEXTURE0);
+}
+
+void GlSceneResources::ReleaseComparingSamplers() {
+  for (int unit = 0; comparingUnits_; ++unit, comparingUnits_ >>= 1)
+    if (comparingUnits_ & 1) glBindSampler(GLuint(unit), 0);
 }
 
 void GlSceneResources::ApplyState(const DrawState& state) {
@@ -275,6 +295,7 @@ void GlSceneResources::DrawHeldBackground() {
       ApplyState(d.State);
       glBindVertexArray(g->second.Vao);
       glDrawElements(GL_TRIANGLES, g->second.IndexCount, GL_UNSIGNED_INT, nullptr);
+      ReleaseComparingSamplers();
     } else {
       DrawStream(d.Vertices.data(), d.Vertices.size() / kVertexFloats, d.Program, d.Uniforms, d.State);
     }
@@ -348,6 +369,7 @@ void GlSceneResources::DrawGeometry(std::uint32_t geometry, std::uint32_t progra
   ApplyState(state);
   glBindVertexArray(g->second.Vao);
   glDrawElements(GL_TRIANGLES, g->second.IndexCount, GL_UNSIGNED_INT, nullptr);
+  ReleaseComparingSamplers();
 }
 
 void GlSceneResources::DrawTriangles(const float* vertices, std::size_t vertexCount, std::uint32_t program,
@@ -383,6 +405,7 @@ void GlSceneResources::DrawStream(const float* vertices, std::size_t vertexCount
   ApplyState(state);
   glBindVertexArray(streamVao_);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertexCount));
+  ReleaseComparingSamplers();
 }
 
 std::uint32_t GlSceneResources::CreateTarget(int width, int height, int format, bool cube,

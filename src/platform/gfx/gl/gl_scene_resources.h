@@ -87,6 +87,9 @@ class GlSceneResources {
 
   const Program* UseProgram(std::uint32_t program);
   void ApplyUniforms(const Program& p, const std::vector<UniformValue>& uniforms);
+  // Takes the depth-comparing sampler off the units a draw bound it to, so
+  // drawing that binds textures by hand samples them plainly.
+  void ReleaseComparingSamplers();
   void ApplyState(const DrawState& state);
   bool DepthOnly() const;
   void DrawDepthOnly(GLuint vao, bool indexed, GLsizei count, const std::vector<UniformValue>& uniforms,
@@ -113,6 +116,10 @@ class GlSceneResources {
   GLuint streamVao_ = 0, streamVbo_ = 0;
   std::size_t streamCapacity_ = 0;
   GLuint white_ = 0, blackCube_ = 0;
+  // sampler2DShadow uniforms read depth maps through this: one filtered
+  // tap compares the four nearest texels, a soft shadow edge for one lookup.
+  GLuint comparingSampler_ = 0;
+  std::uint64_t comparingUnits_ = 0;
   Program depth_;
 
   struct HeldDraw {
