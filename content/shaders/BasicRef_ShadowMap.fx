@@ -76,7 +76,8 @@ void main() {
   float highlight = MaterialPower > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), MaterialPower) * step(0.0, dot(n, l)) : 0.0;
   vec3 lit = base.rgb * (MaterialAmbient.rgb + MaterialDiffuse.rgb * light * nl) + MaterialEmissive.rgb;
   vec3 refl = texture(reflectionTex, reflect(-v, n)).rgb;
-  float fresnel = 0.35 + 0.65 * pow(1.0 - max(dot(n, v), 0.0), 3.0);
+  float rim = 1.0 - max(dot(n, v), 0.0);
+  float fresnel = 0.35 + 0.65 * rim * rim * rim;
   float k = clamp(BLEND_FACTOR * dot(MaterialSpecular.rgb, vec3(0.3333)) * fresnel, 0.0, 1.0);
   vec3 c = mix(lit, refl, k) + MaterialSpecular.rgb * light * highlight;
 #if FOG

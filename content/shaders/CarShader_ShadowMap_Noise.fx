@@ -88,7 +88,9 @@ void main() {
   float highlight = MaterialPower > 0.0 ? pow(nh, MaterialPower) * step(0.0, dot(n, l)) : 0.0;
   // Flakes: fine noise in model space, so they stay on the body as it moves.
   float noise = texture(NoiseTex, vLocal.xz * 3.1 + vLocal.y * 1.7).r;
-  float flakes = pow(noise, 6.0) * pow(nh, 8.0) * 1.5;
+  // Whole powers by multiplication: a software renderer's pow is exp and log.
+  float noise3 = noise * noise * noise, nh2 = nh * nh, nh4 = nh2 * nh2;
+  float flakes = noise3 * noise3 * (nh4 * nh4) * 1.5;
   vec3 c = base.rgb * (MaterialAmbient.rgb + paint * light * nl) + MaterialEmissive.rgb;
   vec3 refl = texture(reflectionTex, reflect(-v, n)).rgb;
   float fresnel = 0.08 + 0.62 * pow(1.0 - nv, 4.0);

@@ -88,10 +88,7 @@ void TGarage::DrawScene(double frameTimeMs) {
     if (carShown_) car.UpdateCarEffects(dtS);
   };
   if (Settings.debug) frame.DebugKeys = [] { HandleDebugKeys(); };
-  frame.Scenery = [&] {
-    track.RenderSlots();
-    track.RenderObjects();
-  };
+  frame.Scenery = [&] { track.RenderScenery(); };
   frame.Cars = [&] {
     if (!carShown_ || !game_camera.DrawPlayerCar) return;
     car.DrawCar(false);

@@ -265,10 +265,7 @@ void THydroStage::Steps(double frameTimeMs) {
     if (!paused_) car.UpdateCarEffects(dtS);
   };
   frame.DebugKeys = [] { HandleDebugKeys(); };
-  frame.Scenery = [&] {
-    track.RenderSlots();
-    track.RenderObjects();
-  };
+  frame.Scenery = [&] { track.RenderScenery(); };
   frame.Cars = [&] { DrawRaceCars(car, nullptr); };
   frame.FlaresAndParticles = [&] { DrawRaceFlaresAndParticles(track, car, nullptr); };
   frame.StopLights = [&] { car.UpdateStopLights(); };

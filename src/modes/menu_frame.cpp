@@ -144,10 +144,7 @@ void TMenu::RunFrame(double frameTimeMs) {
   };
   frame.CarEffects = [&] { car.UpdateCarEffects(dtS); };
   frame.DebugKeys = [] { HandleDebugKeys(); };
-  frame.Scenery = [&] {
-    track.RenderSlots();
-    track.RenderObjects();
-  };
+  frame.Scenery = [&] { track.RenderScenery(); };
   frame.Cars = [&] {
     car.DrawCar(true);
     car.DrawCarGlass();

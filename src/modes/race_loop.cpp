@@ -262,10 +262,7 @@ void TRace::RunFrame(double frameTimeMs) {
   frame.TrackPasses = [&] { RunRaceTrackPasses(track, player, &opponent); };
   frame.CarEffects = [&] { UpdateRaceEffects(track, player, &opponent, dtS); };
   frame.DebugKeys = [] { HandleDebugKeys(); };
-  frame.Scenery = [&] {
-    track.RenderSlots();
-    track.RenderObjects();
-  };
+  frame.Scenery = [&] { track.RenderScenery(); };
   frame.Cars = [&] { DrawRaceCars(player, &opponent); };
   frame.FlaresAndParticles = [&] { DrawRaceFlaresAndParticles(track, player, &opponent); };
   frame.StopLights = [&] { DrawRaceStopLights(player, &opponent); };

@@ -183,10 +183,7 @@ void TTestDrive::RunFrame(double frameTimeMs) {
   frame.TrackPasses = [&] { RunRaceTrackPasses(track, car, nullptr); };
   frame.CarEffects = [&] { UpdateRaceEffects(track, car, nullptr, dtS); };
   frame.DebugKeys = [] { HandleDebugKeys(); };
-  frame.Scenery = [&] {
-    track.RenderSlots();
-    track.RenderObjects();
-  };
+  frame.Scenery = [&] { track.RenderScenery(); };
   frame.Cars = [&] {
     if (game_camera.DrawPlayerCar) car.DrawCarWhole();
     if (ghostCar_) ghostCar_->Draw();

@@ -31,10 +31,22 @@ void TTrackUnit::RenderSlots() { DrawSlotsWhere(false, false); }
 void TTrackUnit::RenderSlotsByAlpha(bool alpha) { DrawSlotsWhere(true, alpha); }
 
 void TTrackUnit::RenderObjects() {
-  if (!Settings.useobj) return;
   std::vector<gfx::Mesh*> list;
+  AddObjects(list);
+  if (!list.empty()) engine_.Scene->RenderList(list);
+}
+
+void TTrackUnit::AddObjects(std::vector<gfx::Mesh*>& list) const {
+  if (!Settings.useobj) return;
   for (const TTrackObject& o : Objects)
     if (o.Loaded && o.Mesh != nullptr) list.push_back(o.Mesh);
+}
+
+void TTrackUnit::RenderScenery() {
+  std::vector<gfx::Mesh*> list;
+  for (const TTrackSlot& s : Slots)
+    if (s.Loaded && s.Visible && s.Mesh != nullptr) list.push_back(s.Mesh);
+  AddObjects(list);
   if (!list.empty()) engine_.Scene->RenderList(list);
 }
 

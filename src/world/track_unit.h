@@ -117,6 +117,10 @@ class TTrackUnit {
   void RenderSlotsByAlpha(bool alpha);
   // Every loaded object when the setting useobj is on (visible is not read).
   void RenderObjects();
+  // The slots and the objects in one sorted draw: the props in front hide
+  // the road and walls behind them before those are shaded, and everything
+  // see-through goes on top of all of it.
+  void RenderScenery();
   // The road reflection's view: visible slots except the road surface
   // (shader 1), then the flares.
   void RenderReflectedSlots();
@@ -222,6 +226,8 @@ class TTrackUnit {
   void CreateSlotMeshes();
   void CreateObjectMeshes();
   void CreateFlares();
+  // The objects RenderObjects draws.
+  void AddObjects(std::vector<gfx::Mesh*>& list) const;
   void LoadingStep();
   void NoteTextures(const gfx::Mesh& mesh);
   void DrawSlotsWhere(bool onlyAlpha, bool alpha);
