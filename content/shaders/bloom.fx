@@ -1,13 +1,14 @@
-// Bloom: what is brighter than HighlightThreshold glows. Passes 0-2 run on
-// the copy of the previous frame in SceneMap (kept at half the screen's
-// size: the copy's filter averages each 2 x 2 pixels): pass 0 keeps the
-// highlights at a quarter of the size (DownsampleMap), passes 1 and 2 blur
-// them across and down (HBlurMap, FinalBlurMap; BlurWidth spreads the taps).
-// Pass 3 lays the glow (GlowIntensity) over the frame in place, the frame
+// Bloom: what is brighter than HighlightThreshold glows. Passes 0 and 1 run
+// on the copy of the previous frame in SceneMap (kept at half the screen's
+// size: the copy's filter averages each 2 x 2 pixels) at a quarter of the
+// screen's size: pass 0 keeps the highlights and blurs them across
+// (HBlurMap), pass 1 blurs them down (FinalBlurMap); BlurWidth spreads the
+// taps. Each pass is a switch of render target, which a software renderer
+// pays for whatever the size, so keeping the highlights is no pass of its
+// own. Pass 2 lays the glow (GlowIntensity) over the frame in place, the frame
 // itself weighted by SceneIntensity (0 to 1), so the frame is never copied
 // back. WindowSize is the screen size in pixels.
 @surface SceneMap scale=0.5
-@surface DownsampleMap scale=0.25
 @surface HBlurMap scale=0.25
 @surface FinalBlurMap scale=0.25
 
@@ -27,34 +28,29 @@ void main() {
   gl_Position = vec4(aPos.xy, 0.0, 1.0);
 }
 
-@fragment downsample
+@fragment hblur
 in vec2 vUv;
 uniform sampler2D SceneMap;
 out vec4 oColor;
-void main() {
-  // One bilinear tap between 2 x 2 texels of the half-size copy covers the
-  // 4 x 4 pixels of the full-size scene.
-  vec3 c = texture(SceneMap, vUv).rgb;
-  // A soft knee: just above the threshold (a bright sky) glows faintly,
-  // lamps and flares at full brightness glow fully.
+// A soft knee: just above the threshold (a bright sky) glows faintly, lamps
+// and flares at full brightness glow fully.
+vec3 Highlight(vec2 uv) {
+  vec3 c = texture(SceneMap, uv).rgb;
   float bright = dot(c, vec3(0.299, 0.587, 0.114));
   float keep = clamp((bright - HighlightThreshold) / max(1.0 - HighlightThreshold, 0.001), 0.0, 1.0);
-  oColor = vec4(c * keep * keep, 1.0);
+  return c * keep * keep;
 }
-
-@fragment hblur
-in vec2 vUv;
-uniform sampler2D DownsampleMap;
-out vec4 oColor;
 void main() {
-  // Nine taps of a Gaussian, two texels apart at BlurWidth 1 (bilinear
-  // filtering blends the texels between them).
+  // Nine taps of a Gaussian, two quarter-size texels apart at BlurWidth 1.
+  // Each tap is one bilinear tap between 2 x 2 texels of the half-size copy,
+  // which covers the 4 x 4 pixels of the full-size scene: the same average
+  // a quarter-size copy of the highlights would hold, without drawing one.
   vec2 step = vec2(8.0 / WindowSize.x * BlurWidth, 0.0);
-  vec3 c = texture(DownsampleMap, vUv).rgb * 0.2270;
-  c += (texture(DownsampleMap, vUv + step).rgb + texture(DownsampleMap, vUv - step).rgb) * 0.1946;
-  c += (texture(DownsampleMap, vUv + step * 2.0).rgb + texture(DownsampleMap, vUv - step * 2.0).rgb) * 0.1216;
-  c += (texture(DownsampleMap, vUv + step * 3.0).rgb + texture(DownsampleMap, vUv - step * 3.0).rgb) * 0.0541;
-  c += (texture(DownsampleMap, vUv + step * 4.0).rgb + texture(DownsampleMap, vUv - step * 4.0).rgb) * 0.0162;
+  vec3 c = Highlight(vUv) * 0.2270;
+  c += (Highlight(vUv + step) + Highlight(vUv - step)) * 0.1946;
+  c += (Highlight(vUv + step * 2.0) + Highlight(vUv - step * 2.0)) * 0.1216;
+  c += (Highlight(vUv + step * 3.0) + Highlight(vUv - step * 3.0)) * 0.0541;
+  c += (Highlight(vUv + step * 4.0) + Highlight(vUv - step * 4.0)) * 0.0162;
   oColor = vec4(c, 1.0);
 }
 
@@ -86,7 +82,6 @@ void main() {
 }
 
 @technique Bloom
-pass quad downsample depth=off cull=none target=DownsampleMap
 pass quad hblur depth=off cull=none target=HBlurMap
 pass quad vblur depth=off cull=none target=FinalBlurMap
 pass quad combine blend=premultiplied depth=off cull=none

@@ -44,11 +44,19 @@ void main() {
   if (reach < 0.3) discard;
   float smear = strength * BlurWidth * length(d * ViewportSize);
   int taps = clamp(int(ceil(smear * 0.5)) + 1, 2, 8);
+  // The taps lie evenly from BlurStart to BlurStart + BlurWidth of the way
+  // from Center (blended in by the strength): the first tap and the step
+  // between taps, so each further tap costs one addition.
+  vec2 uv = Center + d * (1.0 + strength * (BlurStart - 1.0));
+  vec2 step = d * (strength * BlurWidth / float(taps - 1));
   vec3 c = vec3(0.0);
-  for (int i = 0; i < taps; ++i)
-    c += texture(Tex, Center + d * mix(1.0, BlurStart + BlurWidth * float(i) / float(taps - 1), strength)).rgb;
+  for (int i = 0; i < taps; ++i, uv += step) c += texture(Tex, uv).rgb;
   oColor = vec4(c / float(taps), BlurAlpha);
 }
 
+// Pass 0 lays the blur over the frame with BlurAlpha; pass 1 is the same at
+// full alpha, written without blending (nothing of the frame shows through,
+// so reading it back for the blend would be wasted).
 @technique main
 pass quad blur blend=alpha depth=off cull=none
+pass quad blur depth=off cull=none

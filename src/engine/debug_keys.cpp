@@ -77,8 +77,8 @@ void HandleDebugKeys(const DebugKeyActions& actions) {
 void SaveRenderSurfaces(const std::string& folder) {
   const TRenderResources& r = RenderResources;
   const std::pair<gfx::RenderSurface*, const char*> files[] = {
-      {r.SceneSurface, "rs1.dds"},          {r.DownsampleSurface, "rs2.dds"},     {r.HBlurSurface, "rs3.dds"},
-      {r.FinalBlurSurface, "rs4.dds"},      {r.CarCubeMap, "CarCubeMap.dds"},     {r.RoadCubeMap, "RoadCubeMap.dds"}};
+      {r.SceneSurface, "rs1.dds"},          {r.HBlurSurface, "rs2.dds"},
+      {r.FinalBlurSurface, "rs3.dds"},      {r.CarCubeMap, "CarCubeMap.dds"},     {r.RoadCubeMap, "RoadCubeMap.dds"}};
   for (const auto& [surface, name] : files)
     if (surface) surface->SaveTexture(folder + name);
 }

@@ -41,7 +41,7 @@ struct DebugKeyActions {
 // Reads the keys once (call every frame; does nothing unless `debug`).
 void HandleDebugKeys(const DebugKeyActions& actions = {});
 
-// Left Shift + R: the render surfaces as "rs1.dds" .. "rs4.dds" (the bloom
+// Left Shift + R: the render surfaces as "rs1.dds" .. "rs3.dds" (the bloom
 // surfaces), "CarCubeMap.dds" and "RoadCubeMap.dds" in `folder` (ending in
 // "/"). Surfaces that do not exist are skipped.
 void SaveRenderSurfaces(const std::string& folder);

@@ -34,20 +34,25 @@ bool RadialBlurShows(const gfx::Shader& blur) {
   return strength > 0;
 }
 
+// At full alpha the blur replaces what it covers: the pass without blending.
+int RadialBlurPass(const gfx::Shader& blur) {
+  return blur.PassCount() > 1 && blur.ParamFloat("BlurAlpha", 1) >= 0.999f ? 1 : 0;
+}
+
 }  // namespace
 
 void BeginPostEffects() {
   TRenderResources& r = RenderResources;
   if (!Settings.post || !Usable(r.BloomShader)) return;
   gfx::Shader& bloom = *r.BloomShader;
-  gfx::RenderSurface* targets[3] = {r.DownsampleSurface, r.HBlurSurface, r.FinalBlurSurface};
-  for (int pass = 0; pass < 3; ++pass) {
+  gfx::RenderSurface* targets[kBloomCombinePass] = {r.HBlurSurface, r.FinalBlurSurface};
+  for (int pass = 0; pass < kBloomCombinePass; ++pass) {
     bloom.EnableAllPasses(false);
     bloom.EnablePass(pass, true);
     TV.Scene->DrawFullscreenQuad(bloom, pass, targets[pass]);
   }
   bloom.EnableAllPasses(false);
-  bloom.EnablePass(3, true);
+  bloom.EnablePass(kBloomCombinePass, true);
 }
 
 void ApplyRadialBlur() {
@@ -56,7 +61,7 @@ void ApplyRadialBlur() {
   gfx::Shader& blur = *r.RadialBlurShader;
   if (!RadialBlurShows(blur)) return;
   r.RadialBlurSurface->BltFromMainBuffer();
-  TV.Scene->DrawFullscreenQuad(blur, 0);
+  TV.Scene->DrawFullscreenQuad(blur, RadialBlurPass(blur));
 }
 
 void ApplyBloom() {
@@ -64,7 +69,7 @@ void ApplyBloom() {
   if (!Settings.post || !Usable(r.BloomShader)) return;
   // The copy for the next frame's glow first, then the glow over the frame.
   r.SceneSurface->BltFromMainBuffer();
-  TV.Scene->DrawFullscreenQuad(*r.BloomShader, 3);
+  TV.Scene->DrawFullscreenQuad(*r.BloomShader, kBloomCombinePass);
 }
 
 void UpdateRadialBlur(const RadialBlurCar& car) {

@@ -13,14 +13,20 @@ struct TPostEffectState {
 
 extern TPostEffectState PostEffects;
 
-// The three bloom passes on the previous frame's copy (SceneMap): pass 0
-// into DownsampleSurface, 1 into HBlurSurface, 2 into FinalBlurSurface; then
-// only pass 3 is left enabled for ApplyBloom. The glow lags one frame, so a
-// frame needs only the one copy ApplyBloom makes.
+// The bloom effect's passes: two blur passes, then the one that lays the
+// glow over the frame.
+constexpr int kBloomCombinePass = 2;
+
+// The two bloom blur passes on the previous frame's copy (SceneMap): pass 0
+// (the highlights blurred across) into HBlurSurface, pass 1 (down) into
+// FinalBlurSurface; then only the combine pass is left enabled for
+// ApplyBloom. The glow lags one frame, so a frame needs only the one copy
+// ApplyBloom makes.
 void BeginPostEffects();
 // When RadialBlurActive and the blur would show (BlurAlpha above 0 and some
 // strength somewhere on the screen): copies the frame so far into
-// RadialBlurSurface and draws the radial blur from it over the frame.
+// RadialBlurSurface and draws the radial blur from it over the frame (pass
+// 0 blended by BlurAlpha; pass 1, without blending, at full alpha).
 void ApplyRadialBlur();
 // Copies the frame into SceneSurface (half size: the next frame's glow comes
 // from it) and lays the glow over the frame.

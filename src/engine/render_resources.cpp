@@ -90,7 +90,6 @@ gfx::RenderSurface* EffectSurface(gfx::Shader& effect, const char* declName, flo
 
 void CreateBloomSurfaces(TRenderResources& r) {
   r.SceneSurface = EffectSurface(*r.BloomShader, "SceneMap", 0.5f);
-  r.DownsampleSurface = EffectSurface(*r.BloomShader, "DownsampleMap", 0.25f);
   r.HBlurSurface = EffectSurface(*r.BloomShader, "HBlurMap", 0.25f);
   r.FinalBlurSurface = EffectSurface(*r.BloomShader, "FinalBlurMap", 0.25f);
 }
@@ -102,7 +101,6 @@ gfx::RenderSurface* RadialBlurSurface(TRenderResources& r) {
 void BindScreenSurfaces(TRenderResources& r) {
   r.BloomShader->SetEffectParamVector2("WindowSize", {Globals.ScreenWidthF, Globals.ScreenHeightF});
   r.BloomShader->SetEffectParamTexture("SceneMap", r.SceneSurface->GetTexture());
-  r.BloomShader->SetEffectParamTexture("DownsampleMap", r.DownsampleSurface->GetTexture());
   r.BloomShader->SetEffectParamTexture("HBlurMap", r.HBlurSurface->GetTexture());
   r.BloomShader->SetEffectParamTexture("FinalBlurMap", r.FinalBlurSurface->GetTexture());
   r.RadialBlurShader->SetEffectParamTexture("Tex", r.RadialBlurSurface->GetTexture());
@@ -198,7 +196,7 @@ void FitScreenSurfaces() {
   scene.FitCamerasToView();
   if (r.BloomShader == nullptr || r.SceneSurface == nullptr) return;  // before start-up made them
   for (gfx::RenderSurface* s :
-       {r.SceneSurface, r.DownsampleSurface, r.HBlurSurface, r.FinalBlurSurface, r.RadialBlurSurface})
+       {r.SceneSurface, r.HBlurSurface, r.FinalBlurSurface, r.RadialBlurSurface})
     scene.DestroyRenderSurface(s);
   CreateBloomSurfaces(r);
   r.RadialBlurSurface = RadialBlurSurface(r);

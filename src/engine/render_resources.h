@@ -30,13 +30,12 @@ struct TRenderResources {
   gfx::Shader* LightMapShader = nullptr;
 
   // Render surfaces: "CMap" (car reflection cube), "CMap2" (road reflection
-  // cube), the four bloom surfaces (SceneSurface, the copy of the frame the
+  // cube), the three bloom surfaces (SceneSurface, the copy of the frame the
   // glow comes from, at half the screen's size), "shadowrs" (car shadow map)
   // and "RadialBlurMap" (the copy of the frame the radial blur smears).
   gfx::RenderSurface* CarCubeMap = nullptr;
   gfx::RenderSurface* RoadCubeMap = nullptr;
   gfx::RenderSurface* SceneSurface = nullptr;
-  gfx::RenderSurface* DownsampleSurface = nullptr;
   gfx::RenderSurface* HBlurSurface = nullptr;
   gfx::RenderSurface* FinalBlurSurface = nullptr;
   gfx::RenderSurface* ShadowSurface = nullptr;

@@ -74,7 +74,7 @@ TEST_F(DebugKeys, ShiftRSavesTheRenderSurfaces) {
   Settings.reflres = 32;
   CreateAll();
   SaveRenderSurfaces(dir.string() + "/");
-  for (const char* f : {"rs1.dds", "rs2.dds", "rs3.dds", "rs4.dds", "CarCubeMap.dds", "RoadCubeMap.dds"})
+  for (const char* f : {"rs1.dds", "rs2.dds", "rs3.dds", "CarCubeMap.dds", "RoadCubeMap.dds"})
     EXPECT_TRUE(std::filesystem::exists(dir / f)) << f;
   std::filesystem::remove_all(dir);
 }

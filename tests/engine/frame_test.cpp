@@ -28,12 +28,13 @@ TEST_F(FramePieces, PostEffectsRunOnlyWithPostOnAndOnlyWhereAsked) {
     bool Post, RadialActive;
     float BlurAlpha, BlurSpread;  // what the car's speed and place set
     int Passes;        // full-screen passes of the three calls together
-    bool Radial;       // the radial blur ran (its copy of the frame and its pass)
-  } cases[] = {{false, false, 1, 5, 0, false}, {false, true, 1, 5, 0, false}, {true, false, 1, 5, 4, false},
-               {true, true, 1, 5, 5, true},
+    int RadialPass;    // the radial blur's pass that ran (its copy of the frame and it), -1 none
+  } cases[] = {{false, false, 1, 5, 0, -1}, {false, true, 1, 5, 0, -1}, {true, false, 1, 5, 3, -1},
+               // At full alpha nothing of the frame shows through: no blending.
+               {true, true, 1, 5, 4, 1}, {true, true, 0.5f, 5, 4, 0},
                // A blur that would not show is skipped, copy and all: faded
                // out to the side, or standing still.
-               {true, true, 0, 5, 4, false}, {true, true, 1, 0, 4, false}};
+               {true, true, 0, 5, 3, -1}, {true, true, 1, 0, 3, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("post ") + (c.Post ? "on" : "off") + ", radial " + (c.RadialActive ? "on" : "off") +
                  ", alpha " + std::to_string(c.BlurAlpha) + ", spread " + std::to_string(c.BlurSpread));
@@ -48,8 +49,9 @@ TEST_F(FramePieces, PostEffectsRunOnlyWithPostOnAndOnlyWhereAsked) {
     ApplyBloom();
     EXPECT_EQ(Rec().PostPasses, c.Passes);
     EXPECT_EQ(Rec().EventCount("copy:SceneMap"), c.Post ? 1 : 0) << "the glow's copy, once a frame";
-    EXPECT_EQ(Rec().EventCount("copy:RadialBlurMap"), c.Radial ? 1 : 0);
-    EXPECT_EQ(Rec().EventCount("pass:radial blur:0"), c.Radial ? 1 : 0);
+    EXPECT_EQ(Rec().EventCount("copy:RadialBlurMap"), c.RadialPass >= 0 ? 1 : 0);
+    for (int pass : {0, 1})
+      EXPECT_EQ(Rec().EventCount("pass:radial blur:" + std::to_string(pass)), c.RadialPass == pass ? 1 : 0) << pass;
     engine->RenderToScreen();
   }
 }
@@ -59,15 +61,15 @@ TEST_F(FramePieces, BloomBlurPassesDrawIntoTheirSurfacesAndLeaveOnlyTheLastPass)
   BeginPostEffects();
   EXPECT_EQ(Rec().EventCount("pass:bloom:0"), 1);
   EXPECT_EQ(Rec().EventCount("pass:bloom:1"), 1);
-  EXPECT_EQ(Rec().EventCount("pass:bloom:2"), 1);
-  EXPECT_EQ(Rec().EventCount("surface:DownsampleMap"), 1);
+  EXPECT_EQ(Rec().EventCount("pass:bloom:2"), 0) << "the glow is laid over the frame after the 3D";
   EXPECT_EQ(Rec().EventCount("surface:HBlurMap"), 1);
   EXPECT_EQ(Rec().EventCount("surface:FinalBlurMap"), 1);
   EXPECT_EQ(Rec().EventCount("copy:SceneMap"), 0) << "the blur reads the previous frame's copy";
   const gfx::Shader& bloom = *RenderResources.BloomShader;
-  for (int p = 0; p < 4; ++p) EXPECT_EQ(bloom.PassEnabled(p), p == 3) << "pass " << p;
+  ASSERT_EQ(bloom.PassCount(), 3);
+  for (int p = 0; p < 3; ++p) EXPECT_EQ(bloom.PassEnabled(p), p == kBloomCombinePass) << "pass " << p;
   ApplyBloom();
-  EXPECT_EQ(Rec().EventCount("pass:bloom:3"), 1);
+  EXPECT_EQ(Rec().EventCount("pass:bloom:2"), 1);
 }
 
 TEST_F(FramePieces, DrivingFrameKeepsItsOrder) {
@@ -91,11 +93,11 @@ TEST_F(FramePieces, DrivingFrameKeepsItsOrder) {
   s.Overlay = step("hud");
   std::uint64_t frames = engine->FrameCount();
   RunDrivingFrame(s);
-  // Post passes so far and screen clears at each step: the three blur passes
+  // Post passes so far and screen clears at each step: the two blur passes
   // before the clear, the radial blur between scenery and cars, the bloom
   // before the HUD.
-  EXPECT_EQ(log, (std::vector<std::string>{"physics 0 0", "passes 0 0", "effects 0 0", "keys 0 0", "scenery 3 1",
-                                           "cars 4 1", "flares 4 1", "stoplights 4 1", "hud 5 1"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"physics 0 0", "passes 0 0", "effects 0 0", "keys 0 0", "scenery 2 1",
+                                           "cars 3 1", "flares 3 1", "stoplights 3 1", "hud 4 1"}));
   EXPECT_EQ(engine->FrameCount(), frames + 1) << "presented";
   EXPECT_EQ(engine->LastFrame().EventCount("sky"), 0) << "no sky was switched on";
 }
@@ -114,7 +116,7 @@ TEST(FrameSceneHeadless, PostOffNeverRunsAPostPassInAWholeFrame) {
       scene.RenderFrame();
       const gfx::DrawRecord& r = scene.Engine().LastFrame();
       SCOPED_TRACE("post " + std::string(post ? "on" : "off") + ", frame " + std::to_string(i));
-      EXPECT_EQ(r.PostPasses, post ? 5 : 0);
+      EXPECT_EQ(r.PostPasses, post ? 4 : 0);
       EXPECT_EQ(r.EventCount("copy:SceneMap"), post ? 1 : 0);
       EXPECT_EQ(r.EventCount("copy:RadialBlurMap"), post ? 1 : 0);
       // The track passes run either way: shadow map, the road reflection's

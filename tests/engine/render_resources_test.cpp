@@ -35,7 +35,7 @@ TEST_F(RenderResourcesTest, ShadersLoadInOrderWithTheirFixedParameters) {
   EXPECT_EQ(r.RoadShader->ParamTexture("LightRaytexture"), textures->GetTexture("lightray"));
   EXPECT_TRUE(r.RoadShader->ParamBool("ShadowEnable"));
   EXPECT_EQ(r.BloomShader->Technique(), "Bloom");
-  EXPECT_EQ(r.BloomShader->PassCount(), 4);
+  EXPECT_EQ(r.BloomShader->PassCount(), 3);
   const gfx::ShaderValue* size = r.BloomShader->Param("WindowSize");
   ASSERT_NE(size, nullptr);
   EXPECT_EQ(std::get<gfx::Vec2>(*size), gfx::Vec2(800, 600));
@@ -73,13 +73,12 @@ TEST_F(RenderResourcesTest, SurfacesTakeTheirSizesFromTheSettingsAndTheBloomEffe
     // The frame's copy for the post effects is half the screen's size.
     EXPECT_EQ(r.SceneSurface->Width(), 400);
     EXPECT_EQ(r.SceneSurface->Height(), 300);
-    for (gfx::RenderSurface* s : {r.DownsampleSurface, r.HBlurSurface, r.FinalBlurSurface}) {
+    for (gfx::RenderSurface* s : {r.HBlurSurface, r.FinalBlurSurface}) {
       EXPECT_EQ(s->Width(), 200);
       EXPECT_EQ(s->Height(), 150);
       EXPECT_EQ(s->BackgroundColor(), gfx::kBlack);
     }
     EXPECT_EQ(r.BloomShader->ParamTexture("SceneMap"), r.SceneSurface->GetTexture());
-    EXPECT_EQ(r.BloomShader->ParamTexture("DownsampleMap"), r.DownsampleSurface->GetTexture());
     EXPECT_EQ(r.BloomShader->ParamTexture("HBlurMap"), r.HBlurSurface->GetTexture());
     EXPECT_EQ(r.BloomShader->ParamTexture("FinalBlurMap"), r.FinalBlurSurface->GetTexture());
     // The radial blur smears its own full-size copy of the frame.
