@@ -1,9 +1,9 @@
-// Radial blur for speed: the copy of the frame in Tex smeared along lines
+// Radial blur for speed: the frame in Tex smeared along lines
 // from Center (screen units 0..1). At full strength a pixel averages taps
 // from BlurStart to BlurStart + BlurWidth of its distance to the centre; the
 // strength grows from nothing at CenterStart outwards, faster with
 // BlurSpread (the speed), so the middle of the view stays sharp. The result
-// is laid over the frame with BlurAlpha.
+// is mixed with the frame by BlurAlpha and written over every pixel.
 //
 // A pixel whose taps would all lie within a third of a pixel of it is left
 // as it is, and a short smear takes fewer taps (about one every two pixels of its
@@ -36,12 +36,16 @@ in vec2 vUv;
 uniform sampler2D Tex;
 out vec4 oColor;
 void main() {
+  // Every pixel is written: the frame may have handed its pixels over to
+  // Tex, so a sharp pixel is its own texel.
+  vec4 sharp = texture(Tex, vUv);
+  oColor = sharp;
   vec2 d = vUv - Center;
   float strength = clamp((length(d) - CenterStart) * BlurSpread * 0.1, 0.0, 1.0);
-  if (strength <= 0.001 || BlurAlpha <= 0.001) discard;
+  if (strength <= 0.001 || BlurAlpha <= 0.001) return;
   // How far the farthest tap lies from the pixel, in pixels.
   float reach = strength * max(abs(BlurStart - 1.0), abs(BlurStart + BlurWidth - 1.0)) * length(d * ViewportSize);
-  if (reach < 0.3) discard;
+  if (reach < 0.3) return;
   float smear = strength * BlurWidth * length(d * ViewportSize);
   int taps = clamp(int(ceil(smear * 0.5)) + 1, 2, 8);
   // The taps lie evenly from BlurStart to BlurStart + BlurWidth of the way
@@ -51,12 +55,9 @@ void main() {
   vec2 step = d * (strength * BlurWidth / float(taps - 1));
   vec3 c = vec3(0.0);
   for (int i = 0; i < taps; ++i, uv += step) c += texture(Tex, uv).rgb;
-  oColor = vec4(c / float(taps), BlurAlpha);
+  // Laid over the frame with BlurAlpha, as an alpha blend would.
+  oColor = vec4(mix(sharp.rgb, c / float(taps), BlurAlpha), BlurAlpha + sharp.a * (1.0 - BlurAlpha));
 }
 
-// Pass 0 lays the blur over the frame with BlurAlpha; pass 1 is the same at
-// full alpha, written without blending (nothing of the frame shows through,
-// so reading it back for the blend would be wasted).
 @technique main
-pass quad blur blend=alpha depth=off cull=none
 pass quad blur depth=off cull=none

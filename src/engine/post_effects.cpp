@@ -34,11 +34,6 @@ bool RadialBlurShows(const gfx::Shader& blur) {
   return strength > 0;
 }
 
-// At full alpha the blur replaces what it covers: the pass without blending.
-int RadialBlurPass(const gfx::Shader& blur) {
-  return blur.PassCount() > 1 && blur.ParamFloat("BlurAlpha", 1) >= 0.999f ? 1 : 0;
-}
-
 }  // namespace
 
 void BeginPostEffects() {
@@ -60,8 +55,10 @@ void ApplyRadialBlur() {
   if (!Settings.post || !PostEffects.RadialBlurActive || !Usable(r.RadialBlurShader)) return;
   gfx::Shader& blur = *r.RadialBlurShader;
   if (!RadialBlurShows(blur)) return;
-  r.RadialBlurSurface->BltFromMainBuffer();
-  TV.Scene->DrawFullscreenQuad(blur, RadialBlurPass(blur));
+  // The pass writes every pixel of the frame, so the frame's pixels may be
+  // handed over instead of copied.
+  r.RadialBlurSurface->TakeFrame();
+  TV.Scene->DrawFullscreenQuad(blur, 0);
 }
 
 void ApplyBloom() {

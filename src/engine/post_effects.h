@@ -24,9 +24,9 @@ constexpr int kBloomCombinePass = 2;
 // ApplyBloom makes.
 void BeginPostEffects();
 // When RadialBlurActive and the blur would show (BlurAlpha above 0 and some
-// strength somewhere on the screen): copies the frame so far into
-// RadialBlurSurface and draws the radial blur from it over the frame (pass
-// 0 blended by BlurAlpha; pass 1, without blending, at full alpha).
+// strength somewhere on the screen): hands the frame so far over to
+// RadialBlurSurface (RenderSurface::TakeFrame: no copy where the renderer
+// can) and draws the frame again from it, radially blurred.
 void ApplyRadialBlur();
 // Copies the frame into SceneSurface (half size: the next frame's glow comes
 // from it) and lays the glow over the frame.

@@ -28,13 +28,12 @@ TEST_F(FramePieces, PostEffectsRunOnlyWithPostOnAndOnlyWhereAsked) {
     bool Post, RadialActive;
     float BlurAlpha, BlurSpread;  // what the car's speed and place set
     int Passes;        // full-screen passes of the three calls together
-    int RadialPass;    // the radial blur's pass that ran (its copy of the frame and it), -1 none
-  } cases[] = {{false, false, 1, 5, 0, -1}, {false, true, 1, 5, 0, -1}, {true, false, 1, 5, 3, -1},
-               // At full alpha nothing of the frame shows through: no blending.
-               {true, true, 1, 5, 4, 1}, {true, true, 0.5f, 5, 4, 0},
+    bool Radial;       // the radial blur ran (its copy of the frame and its pass)
+  } cases[] = {{false, false, 1, 5, 0, false}, {false, true, 1, 5, 0, false}, {true, false, 1, 5, 3, false},
+               {true, true, 1, 5, 4, true},
                // A blur that would not show is skipped, copy and all: faded
                // out to the side, or standing still.
-               {true, true, 0, 5, 3, -1}, {true, true, 1, 0, 3, -1}};
+               {true, true, 0, 5, 3, false}, {true, true, 1, 0, 3, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("post ") + (c.Post ? "on" : "off") + ", radial " + (c.RadialActive ? "on" : "off") +
                  ", alpha " + std::to_string(c.BlurAlpha) + ", spread " + std::to_string(c.BlurSpread));
@@ -49,9 +48,8 @@ TEST_F(FramePieces, PostEffectsRunOnlyWithPostOnAndOnlyWhereAsked) {
     ApplyBloom();
     EXPECT_EQ(Rec().PostPasses, c.Passes);
     EXPECT_EQ(Rec().EventCount("copy:SceneMap"), c.Post ? 1 : 0) << "the glow's copy, once a frame";
-    EXPECT_EQ(Rec().EventCount("copy:RadialBlurMap"), c.RadialPass >= 0 ? 1 : 0);
-    for (int pass : {0, 1})
-      EXPECT_EQ(Rec().EventCount("pass:radial blur:" + std::to_string(pass)), c.RadialPass == pass ? 1 : 0) << pass;
+    EXPECT_EQ(Rec().EventCount("copy:RadialBlurMap"), c.Radial ? 1 : 0);
+    EXPECT_EQ(Rec().EventCount("pass:radial blur:0"), c.Radial ? 1 : 0);
     engine->RenderToScreen();
   }
 }

@@ -122,6 +122,15 @@ class Backend {
     (void)color, (void)clearColor, (void)clearDepth;
   }
   virtual void CopyFrameToTarget(std::uint32_t target) { (void)target; }
+  // Hands the frame's pixels to a 2D colour target of the frame's size
+  // without copying them: the frame and the target exchange their colour
+  // textures, so the frame's pixels are left undefined until drawn again.
+  // Returns the target's texture from then on, or 0 when the backend cannot
+  // (then nothing changed and the caller copies instead).
+  virtual std::uint32_t SwapFrameWithTarget(std::uint32_t target) {
+    (void)target;
+    return 0;
+  }
   virtual bool ReadTarget(std::uint32_t target, int face, std::vector<std::uint8_t>& rgba,
                           int& width, int& height) {
     (void)target, (void)face, (void)rgba, (void)width, (void)height;

@@ -102,6 +102,19 @@ void RenderSurface::BltFromMainBuffer() {
   if (e.Recording()) e.Record().Count("copy:" + name_);
 }
 
+void RenderSurface::TakeFrame() {
+  Engine& e = scene_.GetEngine();
+  e.Renderer2D().Flush();
+  detail::TextureEntry* texture = cube_ ? nullptr : e.Textures().GetMutable(textureId_);
+  const std::uint32_t handle = texture ? e.Backend().SwapFrameWithTarget(target_) : 0;
+  if (!handle) {
+    BltFromMainBuffer();
+    return;
+  }
+  texture->Handle = handle;
+  if (e.Recording()) e.Record().Count("take:" + name_);
+}
+
 void RenderSurface::SaveTexture(const std::string& path) {
   Engine& e = scene_.GetEngine();
   std::vector<std::uint8_t> all;

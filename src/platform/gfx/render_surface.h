@@ -52,6 +52,13 @@ class RenderSurface {
 
   // Copies the screen's current frame into this surface (scaled to fit).
   void BltFromMainBuffer();
+  // The screen's current frame becomes this surface's texture without a
+  // copy where the backend can (a 2D colour surface of the frame's size, a
+  // frame without multisampling): the two exchange their textures and the
+  // frame's pixels are undefined until drawn again, so only a caller that
+  // next draws every pixel of the frame may use it. Otherwise the frame is
+  // copied as BltFromMainBuffer does.
+  void TakeFrame();
   // Writes the surface (a cube: its six faces side by side) as PNG, JPEG or
   // BMP by extension; a ".dds" path is written as PNG content (the loader
   // sniffs content, not names). Throws GameError when it cannot be written.

@@ -6,6 +6,8 @@
 #include "image_fixtures.h"
 #include "platform/gfx/device_info.h"
 #include "platform/gfx/engine.h"
+#include "platform/gfx/render_surface.h"
+#include "platform/gfx/scene.h"
 #include "platform/gfx/screen2d.h"
 #include "platform/gfx/text2d.h"
 #include "platform/gfx/texture_factory.h"
@@ -83,6 +85,45 @@ TEST(GlEngine, DrawsBoxesTextureAndTextIntoTheScreenshot) {
   EXPECT_GT(textPixels, 60) << "text pixels";
   const gfx::DrawRecord& rec = engine->LastFrame();
   EXPECT_NE(rec.FindText("Halvexmontera"), nullptr) << "the GL backend records too";
+}
+
+// A surface of the frame's size takes the frame's pixels without a copy,
+// round after round (the two exchange textures back and forth), and what a
+// draw samples through the surface's texture id is what the frame held.
+TEST(GlEngine, SurfaceTakesTheFramesPixelsAndTheFrameDrawsOn) {
+  auto engine = OpenGlEngine(64, 48);
+  if (!engine) GTEST_SKIP() << "no X display or no OpenGL 3.3 context";
+  gfx::Scene scene(*engine);
+  gfx::Screen2D s2d(*engine);
+  gfx::RenderSurface* taken = scene.CreateRenderSurface("taken", 64, 48);
+  std::string dir = gfxtest::TempDir("gltake");
+  const struct {
+    gfx::Color Left, Right;
+  } rounds[] = {{{1, 0, 0, 1}, {0, 0, 1, 1}}, {{0, 1, 0, 1}, {1, 1, 1, 1}}, {{0, 0, 1, 1}, {1, 0, 0, 1}}};
+  for (const auto& r : rounds) {
+    engine->Clear(r.Right);
+    s2d.DrawFilledBox(0, 0, 32, 48, r.Left);
+    taken->TakeFrame();
+    EXPECT_EQ(engine->Record().EventCount("take:taken"), 1) << "handed over, not copied";
+    // The frame's pixels are gone: drawn again whole from the surface.
+    s2d.DrawTexture(taken->GetTexture(), 0, 0, 64, 48);
+    engine->Screenshot(dir + "take.png");
+    gfxtest::Pixels p = gfxtest::DecodeFile(dir + "take.png");
+    ASSERT_EQ(p.Width, 64);
+    for (auto [x, c] : {std::pair{8, r.Left}, std::pair{56, r.Right}}) {
+      const std::uint8_t* px = p.At(x, 24);
+      EXPECT_NEAR(px[0], c.r * 255, 8) << x;
+      EXPECT_NEAR(px[1], c.g * 255, 8) << x;
+      EXPECT_NEAR(px[2], c.b * 255, 8) << x;
+    }
+    engine->RenderToScreen();
+  }
+  // A surface of another size cannot stand in for the frame: it is copied.
+  gfx::RenderSurface* half = scene.CreateRenderSurface("half", 32, 24);
+  engine->Clear({0, 0, 0, 1});
+  half->TakeFrame();
+  EXPECT_EQ(engine->Record().EventCount("take:half"), 0);
+  EXPECT_EQ(engine->Record().EventCount("copy:half"), 1);
 }
 
 TEST(GlEngine, SoftwareRendererReportsNoAnisotropy) {

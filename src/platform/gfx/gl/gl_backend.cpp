@@ -356,6 +356,25 @@ class GlBackend final : public Backend {
   void CopyFrameToTarget(std::uint32_t target) override {
     if (scene_) scene_->CopyFrameToTarget(target, Frame());
   }
+  std::uint32_t SwapFrameWithTarget(std::uint32_t target) override {
+    // A multisampled frame is drawn into a buffer no texture can stand in
+    // for: that frame is copied.
+    if (!scene_ || frameFbo_ != resolveFbo_) return 0;
+    const GLuint taken = scene_->ExchangeColourTexture(target, colorTex_, width_, height_);
+    if (taken) {
+      const GLuint handed = colorTex_;
+      colorTex_ = taken;
+      glBindTexture(GL_TEXTURE_2D, colorTex_);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
+      scene_->Rebind(Frame());
+      return handed;
+    }
+    scene_->Rebind(Frame());
+    return 0;
+  }
   bool ReadTarget(std::uint32_t target, int face, std::vector<std::uint8_t>& rgba, int& width,
                   int& height) override {
     return scene_ && scene_->ReadTarget(target, face, rgba, width, height, Frame());

@@ -34,6 +34,7 @@ void main() {
 }
 )";
 
+constexpr int kFormatRgba8 = 0;
 constexpr int kFormatRgba16F = 1;
 constexpr int kFormatDepth = 2;
 constexpr int kVertexFloats = 10;  // position, normal, uv0, uv1
@@ -561,6 +562,28 @@ void GlSceneResources::CopyFrameToTarget(std::uint32_t target, const GlFrame& fr
   glBlitFramebuffer(0, 0, frame.Width, frame.Height, 0, 0, t.Width, t.Height, GL_COLOR_BUFFER_BIT,
                     same ? GL_NEAREST : GL_LINEAR);
   Rebind(frame);
+}
+
+GLuint GlSceneResources::ExchangeColourTexture(std::uint32_t target, GLuint texture, int width, int height) {
+  BeforeOtherDrawing();
+  auto it = targets_.find(target);
+  if (it == targets_.end()) return 0;
+  Target& t = it->second;
+  if (t.Cube || t.Format != kFormatRgba8 || t.Width != width || t.Height != height) return 0;
+  GLint minFilter = GL_LINEAR, magFilter = GL_LINEAR;
+  glBindTexture(GL_TEXTURE_2D, t.Texture);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.Fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  const GLuint old = t.Texture;
+  t.Texture = texture;
+  return old;
 }
 
 bool GlSceneResources::ReadTarget(std::uint32_t target, int face, std::vector<std::uint8_t>& rgba, int& width,

@@ -51,6 +51,11 @@ class GlSceneResources {
   std::uint32_t BoundTarget() const { return bound_; }
   void ClearTarget(float r, float g, float b, float a, bool clearColor, bool clearDepth);
   void CopyFrameToTarget(std::uint32_t target, const GlFrame& frame);
+  // Puts `texture` (of the target's size and format) in the place of the
+  // target's colour texture, with the target's filter, and returns the
+  // texture it had; 0 (and nothing changed) for a cube, a depth target or
+  // another size.
+  GLuint ExchangeColourTexture(std::uint32_t target, GLuint texture, int width, int height);
   bool ReadTarget(std::uint32_t target, int face, std::vector<std::uint8_t>& rgba, int& width,
                   int& height, const GlFrame& frame);
 
