@@ -83,19 +83,10 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D Texture0;
 uniform int HasTexture0;
-// How the sprite is blended (the BlendMode: 0 none, 1 alpha, 2 add).
-uniform int BlendKind;
 out vec4 oColor;
 void main() {
   vec4 t = HasTexture0 != 0 ? texture(Texture0, vUv) : vec4(1.0);
   oColor = t * vColor;
-  // A blended fragment that would change the pixel by less than half a step
-  // of its 8 bits is left out: a glow's dark rim and corners fill a good
-  // part of its square, and a software renderer skips the blend of a block
-  // of pixels left out whole.
-  float change = BlendKind == 2 ? max(oColor.r, max(oColor.g, oColor.b)) * oColor.a
-                                : (BlendKind == 1 ? oColor.a : 1.0);
-  if (change < 0.5 / 255.0) discard;
 }
 )";
 

@@ -468,8 +468,7 @@ void Scene::DrawSprites(const std::vector<Sprite>& sprites, int textureId, Blend
   std::uint32_t h = engine_.Textures().Handle(textureId);
   UniformValue t{"Texture0", UniformValue::Kind::Texture};
   t.Texture = h;
-  std::vector<UniformValue> u = {U("ViewProjection", cam.GetViewProjection()), t, UI("HasTexture0", h ? 1 : 0),
-                                 UI("BlendKind", int(blend))};
+  std::vector<UniformValue> u = {U("ViewProjection", cam.GetViewProjection()), t, UI("HasTexture0", h ? 1 : 0)};
   detail::DrawState st;
   st.Blend = int(blend);
   st.Cull = 0;

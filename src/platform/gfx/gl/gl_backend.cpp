@@ -32,14 +32,7 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 oColor;
-void main() {
-  oColor = texture(uTex, vUv) * vColor;
-  // Blended over what is there, a fragment under half a step of alpha
-  // changes nothing: left out, so the clear parts of a needle's or an
-  // icon's square cost no blending (a software renderer skips a block of
-  // pixels left out whole).
-  if (oColor.a < 0.5 / 255.0) discard;
-}
+void main() { oColor = texture(uTex, vUv) * vColor; }
 )";
 // Shows the frame on the window with the display gamma.
 const char* kVsPresent = R"(#version 330 core
