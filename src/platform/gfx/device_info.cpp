@@ -25,13 +25,6 @@ std::vector<DisplayMode> HeadlessModes() {
           {1600, 900, 32},  {1920, 1080, 32}};
 }
 
-bool IsSoftwareRenderer(const std::string& renderer) {
-  std::string r = renderer;
-  std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return std::tolower(c); });
-  return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
-         r.find("swrast") != std::string::npos || r.find("software") != std::string::npos ||
-         r.find("lavapipe") != std::string::npos;
-}
 
 int BitsOf(Uint32 format) {
   // 8 bits per channel in four bytes is what the modes list calls 32-bit.
@@ -40,6 +33,14 @@ int BitsOf(Uint32 format) {
 }
 
 }  // namespace
+
+bool IsSoftwareRenderer(const std::string& renderer) {
+  std::string r = renderer;
+  std::transform(r.begin(), r.end(), r.begin(), [](unsigned char c) { return std::tolower(c); });
+  return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+         r.find("swrast") != std::string::npos || r.find("software") != std::string::npos ||
+         r.find("lavapipe") != std::string::npos;
+}
 
 void DeviceInfo::OverrideDisplayModesForTests(std::optional<std::vector<DisplayMode>> modes) {
   ModeOverride() = std::move(modes);

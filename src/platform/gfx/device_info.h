@@ -9,6 +9,10 @@
 
 namespace gfx {
 
+// Mesa's llvmpipe and softpipe, lavapipe, swrast and the like: every pixel is
+// paid on the processor.
+bool IsSoftwareRenderer(const std::string& renderer);
+
 struct DisplayMode {
   int Width = 0;
   int Height = 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/gfx/device_info.h"
 #include "platform/gfx/gl/gl_scene_resources.h"
 #include "platform/gfx/gl/gl_util.h"
 #include "platform/os/log.h"
@@ -157,6 +158,7 @@ class GlBackend final : public Backend {
       glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &m);
       anisotropyMax_ = int(m);
     }
+    softwareRenderer_ = IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     BindFrame();  // 2D drawn before the first clear still goes into the frame
     os::LogLine(std::string("OpenGL : ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
                 " / " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
@@ -182,7 +184,7 @@ class GlBackend final : public Backend {
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -383,11 +385,11 @@ class GlBackend final : public Backend {
     if (!context_) return 0;
     if (scene_) scene_->BeforeOtherDrawing();
     anisotropy_ = std::clamp(level, 0, anisotropyMax_);
-    if (anisotropyMax_ > 0) {
-      for (auto& [tex, size] : sizes_) {
-        glBindTexture(GL_TEXTURE_2D, tex);
+    for (auto& [tex, size] : sizes_) {
+      glBindTexture(GL_TEXTURE_2D, tex);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, MinFilter());
+      if (anisotropyMax_ > 0)
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, float(std::max(1, anisotropy_)));
-      }
     }
     return anisotropy_;
   }
@@ -400,6 +402,15 @@ class GlBackend final : public Backend {
 
  private:
   GlFrame Frame() const { return {frameFbo_, resolveFbo_, width_, height_}; }
+
+  // Minified textures blend two mip levels, except on a software renderer
+  // without anisotropic filtering: there each blend of two levels doubles
+  // the texel reads of every textured pixel (about a fifth of the scenery's
+  // time), while the step between two levels is hard to see on
+  // the street's textures.
+  GLint MinFilter() const {
+    return softwareRenderer_ && anisotropy_ <= 1 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+  }
 
   // The frame is drawn into an off-screen target (multisampled when asked)
   // and shown at present: the last frame stays readable for screenshots and
@@ -505,6 +516,7 @@ class GlBackend final : public Backend {
   std::uint32_t white_ = 0;
   std::unique_ptr<GlSceneResources> scene_;
   int anisotropy_ = 0, anisotropyMax_ = 0;
+  bool softwareRenderer_ = false;
   std::map<std::uint32_t, std::pair<int, int>> sizes_;
 };
 
