@@ -51,12 +51,7 @@ void TTrackUnit::RenderScenery() {
 }
 
 void TTrackUnit::RenderReflectedSlots() {
-  // The road surface (shader 1) is what shows the reflection, so it stays
-  // out of it.
-  std::vector<gfx::Mesh*> list;
-  for (const TTrackSlot& s : Slots)
-    if (s.Loaded && s.Visible && s.Mesh != nullptr && s.Shader != 1) list.push_back(s.Mesh);
-  if (!list.empty()) engine_.Scene->RenderList(list);
+  RenderCubeSlots(ReflectionCube::Road);
   RenderFlares();
 }
 

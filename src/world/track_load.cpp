@@ -165,6 +165,7 @@ void TTrackUnit::Load(int route) {
 
   CreateMarkerSmoke();
   CreateSlotMeshes();
+  CreateReflectionPieces();
   if (Settings.useobj) CreateObjectMeshes();
   CreateFlares();
   ReadCheckpoints(*this);
@@ -380,6 +381,8 @@ void TTrackUnit::UnLoadMap() {
     body = {};
   };
   for (TTrackSlot& s : Slots) freeMesh(s.Mesh, s.BodyId);
+  for (TReflectionPiece& p : ReflectionPieces) scene.DestroyMesh(p.Mesh);
+  ReflectionPieces.clear();
   // Whatever objects exist go, even when useobj was switched off since.
   for (TTrackObject& o : Objects) freeMesh(o.Mesh, o.BodyId);
 

@@ -2,6 +2,7 @@
 // shadow map, the head-light rays on the road, the car's reflection cube and
 // the road reflection cube.
 #include <cmath>
+#include <glm/glm.hpp>
 #include <string>
 #include <utility>
 #include <variant>
@@ -30,6 +31,17 @@ gfx::Vec3 CarPosition(const TCarUnit& car) { return car.ChassisMesh->GetPosition
 
 // The camera values both cube passes use: field of view, far and near plane.
 void SetCubeCamera(gfx::RenderSurface& cube) { cube.SetCubeCamera(90, 1000, 0.18f); }
+
+// Whether a car shows in a cube face: in its view and near enough to be more
+// than a few pixels of the road's reflection. Its wheels and exhausts stick
+// out of the body's bounds a little.
+bool CarInFace(const TCarUnit& car, const gfx::Camera& face) {
+  gfx::Vec3 centre;
+  float radius = 0;
+  car.ChassisMesh->WorldSphere(centre, radius);
+  radius = radius * 1.25f + 0.5f;
+  return glm::length(centre - face.GetPosition()) - radius < kCarReflectionReach && face.SphereVisible(centre, radius);
+}
 
 }  // namespace
 
@@ -106,7 +118,7 @@ void TTrackUnit::RenderCarCubeMap(TCarUnit& car) {
   CubeFeedbackGuard guard(*engine_.Scene, *cube, engine_.Textures->GetTexture("blacktex"));
   RenderCubeFaces(*engine_.Scene, *cube, faces, [&] {
     engine_.Atmosphere->Atmosphere_Render();
-    RenderSlots();
+    RenderCubeSlots(ReflectionCube::Car);
     RenderFlares();
   });
   engine_.Scene->GetEngine().Passes().Mark("car cube");
@@ -127,7 +139,7 @@ void TTrackUnit::RenderRoadReflection(TCarUnit* car1, TCarUnit* car2, bool extra
   RenderCubeFaces(*engine_.Scene, *cube, RoadReflectionFaces(*engine_.MainCamera), [&] {
     RenderReflectedSlots();
     for (TCarUnit* car : {car1, car2}) {
-      if (!ReflectOnRoad || !Present(car)) continue;
+      if (!ReflectOnRoad || !Present(car) || !CarInFace(*car, cube->FaceCamera())) continue;
       car->DrawCarWhole();
       car->UpdateStopLights();
       if (extraDraw) car->DrawSuspension();

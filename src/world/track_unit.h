@@ -21,9 +21,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/parsers.h"
+#include "platform/gfx/math.h"
 #include "platform/physics/physics_ids.h"
+#include "world/reflection_pieces.h"
 
 namespace gfx {
 class Atmosphere;
@@ -61,6 +64,16 @@ struct TTrackSlot {
 };
 
 // One loose object of obj.ini (section "0" .. "100").
+// A piece of a drawn slot for the reflection cubes (reflection_pieces.h):
+// the slot's triangles of one tile, in groups set up as the slot's.
+struct TReflectionPiece {
+  gfx::Mesh* Mesh = nullptr;
+  int Slot = 0;
+  std::vector<int> SourceGroups;  // the slot mesh's group behind each of the piece's groups
+  gfx::Vec3 Centre{0.0f};         // bounding sphere, world
+  float Radius = 0;
+};
+
 struct TTrackObject {
   Vector3 Position, Rotation;  // rotation angles x, y, z in degrees
   gfx::Mesh* Mesh = nullptr;
@@ -121,9 +134,14 @@ class TTrackUnit {
   // the road and walls behind them before those are shaded, and everything
   // see-through goes on top of all of it.
   void RenderScenery();
-  // The road reflection's view: visible slots except the road surface
-  // (shader 1), then the flares.
+  // The road reflection's view: the pieces of the visible slots that show in
+  // the road cube from the current camera (reflection_pieces.h: never the
+  // road surface), then the flares.
   void RenderReflectedSlots();
+  // The pieces of the visible slots that show in `cube` from the current
+  // camera (a cube face's), drawn as one sorted list; the slots' effects
+  // (blink, scroll, pulse, wobble) as the slots have them now.
+  void RenderCubeSlots(ReflectionCube cube);
   // The track's light flares (one instanced draw).
   void RenderFlares();
 
@@ -189,6 +207,7 @@ class TTrackUnit {
   Vector3 TrackPos;
   std::array<TTrackObject, kTrackObjects> Objects{};
   std::array<TTrackSlot, kTrackSlots> Slots{};
+  std::vector<TReflectionPiece> ReflectionPieces;  // made with the slots
 
   // config.ini
   double HighlightThreshold = 0, SceneIntensity = 0, GlowIntensity = 0, BlurWidth = 0;
@@ -224,6 +243,7 @@ class TTrackUnit {
   void PushShaderSettings();
   void CreateMarkerSmoke();
   void CreateSlotMeshes();
+  void CreateReflectionPieces();
   void CreateObjectMeshes();
   void CreateFlares();
   // The objects RenderObjects draws.

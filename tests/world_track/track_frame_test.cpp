@@ -65,9 +65,56 @@ TEST_F(TrackFrameTest, SlotsAreDrawnByTheirAlphaFlag) {
   EXPECT_EQ(track->Slots[1].Mesh->Group(0).Blend, gfx::BlendMode::Alpha);
   EXPECT_TRUE(track->Slots[1].Mesh->Group(0).AlphaTest);
   // The road (shader 1) stays out of its own reflection; the flares are one draw.
+  int pieces = 0;
+  for (const TReflectionPiece& p : track->ReflectionPieces) pieces += p.Slot != 3;
   Record().Clear();
   track->RenderReflectedSlots();
-  EXPECT_EQ(Record().MeshDraws, 3 + 1);
+  EXPECT_EQ(Record().MeshDraws, pieces + 1);
+}
+
+TEST_F(TrackFrameTest, TheCubesDrawTheSlotsInPiecesOfGroundThatFollowTheirEffects) {
+  WriteLocation("fx");
+  WriteModel("models/fx/street.tvm", 300);  // two triangles, centres 100 m apart
+  std::string ini;
+  const char* slots[] = {"fx=4\n", "shader=6\n", "shader=1\n", "visible=0\n"};
+  for (int i = 0; i < 4; ++i) ini += "[slot" + std::to_string(i) + "]\nmodel=street.tvm\n" + slots[i] + "\n";
+  Write("Models/fx/track.ini", ini);
+  auto track = Load("fx");
+  int pieces[4] = {}, triangles[4] = {};
+  for (const TReflectionPiece& p : track->ReflectionPieces) {
+    ++pieces[p.Slot];
+    triangles[p.Slot] += p.Mesh->TriangleCount();
+    EXPECT_EQ(p.Mesh->Group(0).Effect, track->Slots[std::size_t(p.Slot)].Mesh->Group(0).Effect);
+  }
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(pieces[i], 2) << i;
+    EXPECT_EQ(triangles[i], track->Slots[std::size_t(i)].Mesh->TriangleCount()) << i;
+  }
+  EXPECT_EQ(pieces[3], 0);  // hidden slots have none
+
+  const auto draws = [&](ReflectionCube cube, const gfx::Vec3& eye, const gfx::Vec3& look) {
+    TV.MainCamera->SetPosition(eye);
+    TV.MainCamera->SetLookAt(look);
+    Record().Clear();
+    track->RenderCubeSlots(cube);
+    return Record().MeshDraws;
+  };
+  // From above, all in view: the road cube leaves the people and the road out.
+  EXPECT_EQ(draws(ReflectionCube::Road, {0, 120, 0}, {0, 0, 0.01f}), 2);
+  EXPECT_EQ(draws(ReflectionCube::Car, {0, 120, 0}, {0, 0, 0.01f}), 6);
+  // Far down the street only the scenery still shows; looking away, nothing.
+  EXPECT_EQ(draws(ReflectionCube::Car, {0, 2, 500}, {0, 2, 0}), 2);
+  EXPECT_EQ(draws(ReflectionCube::Car, {0, 2, 500}, {0, 2, 1000}), 0);
+  EXPECT_EQ(draws(ReflectionCube::Road, {0, 2, 1000}, {0, 2, 0}), 0);
+
+  // The pulse colours the pieces as it colours the slot.
+  track->AnimateSlotEffects(0.5);
+  draws(ReflectionCube::Road, {0, 120, 0}, {0, 0, 0.01f});
+  for (const TReflectionPiece& p : track->ReflectionPieces)
+    if (p.Slot == 0) {
+      EXPECT_EQ(p.Mesh->Group(0).Colour.a, track->Slots[0].Mesh->Group(0).Colour.a);
+    }
+  EXPECT_NEAR(track->Slots[0].Mesh->Group(0).Colour.a, 0.75f, 1e-6);
 }
 
 TEST_F(TrackFrameTest, WithCarshadowOffTheShadowPassLeavesTheRoadShaderAlone) {
