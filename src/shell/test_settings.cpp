@@ -133,7 +133,8 @@ TestSettings ReadTestSettings(const EnvLookup& lookup) {
   if (auto v = get("HALVEX_PASS_TIMES"); v && !v->empty()) {
     const std::size_t colon = v->find(':');
     if (colon == std::string::npos || colon + 1 >= v->size()) Bad("HALVEX_PASS_TIMES", *v, "it is <frame>:<file>");
-    t.PassTimesFrom = ParseInteger("HALVEX_PASS_TIMES", v->substr(0, colon), 0, std::numeric_limits<long long>::max());
+    // Timing starts after the frame before it, once the engine exists: frame 1 at the earliest.
+    t.PassTimesFrom = ParseInteger("HALVEX_PASS_TIMES", v->substr(0, colon), 1, std::numeric_limits<long long>::max());
     t.PassTimesFile = FilePath("HALVEX_PASS_TIMES", v->substr(colon + 1));
   }
   return t;

@@ -103,6 +103,7 @@ TEST(TestSettings, MalformedValuesAreRefusedWithTheirName) {
       {"HALVEX_RACE_TRACK", "trasa2"},     {"HALVEX_RACE_TRACK", "2,21"},
       {"HALVEX_RACE_TRACK", "2,"},         {"HALVEX_PASS_TIMES", "/tmp/p.json"},
       {"HALVEX_PASS_TIMES", "10:"},        {"HALVEX_PASS_TIMES", "10:/tmp"},
+      {"HALVEX_PASS_TIMES", "0:/tmp/p.json"},
   };
   for (const Case& c : cases) {
     try {
