@@ -96,6 +96,14 @@ void TestHarness::WritePassTimes() {
   }
   out["ms_per_frame"] = total;
   out["passes"] = passes;
+  nlohmann::ordered_json draws = nlohmann::ordered_json::object(), triangles = nlohmann::ordered_json::object();
+  for (const auto& [pass, c] : timer.TotalCounts()) {
+    if (c.Draws == 0) continue;
+    draws[pass] = c.Draws / frames;
+    triangles[pass] = c.Triangles / frames;
+  }
+  out["draws"] = draws;
+  out["triangles"] = triangles;
   std::ofstream file(settings_.PassTimesFile, std::ios::binary | std::ios::trunc);
   file << out.dump() << '\n';
   if (!file) os::LogLine("Cannot write the pass times " + settings_.PassTimesFile);

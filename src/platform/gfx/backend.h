@@ -36,6 +36,12 @@ struct UniformValue {
   std::uint32_t Texture = 0;
 };
 
+// What the 3D drawing has asked of the renderer: calls and triangles.
+struct DrawCounts {
+  std::uint64_t Draws = 0;
+  std::uint64_t Triangles = 0;
+};
+
 struct DrawState {
   int Blend = 0;  // 0 none, 1 alpha, 2 add, 3 premultiplied (colour + what is there x (1 - alpha))
   bool DepthTest = true, DepthWrite = true;
@@ -146,6 +152,8 @@ class Backend {
   virtual void SetTargetFilter(std::uint32_t target, bool nearest) { (void)target, (void)nearest; }
   // Waits until everything drawn so far is done (the pass timer's marks).
   virtual void Finish() {}
+  // The 3D draw calls and triangles issued since the previous call.
+  virtual DrawCounts TakeDrawCounts() { return {}; }
 
  protected:
   std::uint32_t nextDummy_ = 0x10000;

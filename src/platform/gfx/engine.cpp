@@ -28,10 +28,16 @@ constexpr const char* kFpsFont = "\x01fps";  // a name no game font can have
 }  // namespace
 
 Engine::Engine(const EngineDesc& desc)
-    : desc_(desc), passes_([this] {
-        renderer2d_->Flush();
-        if (backend_->Ready()) backend_->Finish();
-      }) {
+    : desc_(desc),
+      passes_(
+          [this] {
+            renderer2d_->Flush();
+            if (backend_->Ready()) backend_->Finish();
+          },
+          [this] {
+            const detail::DrawCounts c = backend_->TakeDrawCounts();
+            return PassTimer::Counts{double(c.Draws), double(c.Triangles)};
+          }) {
   if (desc_.Width <= 0 || desc_.Height <= 0) {
     desc_.Width = 1024;
     desc_.Height = 768;

@@ -17,8 +17,14 @@ namespace gfx {
 
 class PassTimer {
  public:
-  // `finish` waits for the renderer (nothing to wait for headless).
-  explicit PassTimer(std::function<void()> finish) : finish_(std::move(finish)) {}
+  // `finish` waits for the renderer (nothing to wait for headless);
+  // `takeCounts`, when given, returns the draw calls and triangles issued
+  // since it was last called, booked to the pass like the time.
+  struct Counts {
+    double Draws = 0, Triangles = 0;
+  };
+  explicit PassTimer(std::function<void()> finish, std::function<Counts()> takeCounts = {})
+      : finish_(std::move(finish)), takeCounts_(std::move(takeCounts)) {}
 
   void SetEnabled(bool on);
   bool Enabled() const { return enabled_; }
@@ -28,6 +34,7 @@ class PassTimer {
   // Milliseconds per pass since timing began or the last Reset, and the
   // number of frames (FrameDone calls) they cover.
   const std::map<std::string, double, std::less<>>& TotalsMs() const { return totals_; }
+  const std::map<std::string, Counts, std::less<>>& TotalCounts() const { return counts_; }
   int Frames() const { return frames_; }
   void FrameDone() {
     if (enabled_) ++frames_;
@@ -36,10 +43,12 @@ class PassTimer {
 
  private:
   std::function<void()> finish_;
+  std::function<Counts()> takeCounts_;
   bool enabled_ = false;
   std::uint64_t lastNs_ = 0;
   int frames_ = 0;
   std::map<std::string, double, std::less<>> totals_;
+  std::map<std::string, Counts, std::less<>> counts_;
 };
 
 }  // namespace gfx

@@ -399,6 +399,7 @@ class GlBackend final : public Backend {
   void Finish() override {
     if (context_) glFinish();
   }
+  DrawCounts TakeDrawCounts() override { return scene_ ? scene_->TakeDrawCounts() : DrawCounts{}; }
 
  private:
   GlFrame Frame() const { return {frameFbo_, resolveFbo_, width_, height_}; }

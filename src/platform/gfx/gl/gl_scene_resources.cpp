@@ -296,6 +296,7 @@ void GlSceneResources::DrawHeldBackground() {
       ApplyState(d.State);
       glBindVertexArray(g->second.Vao);
       glDrawElements(GL_TRIANGLES, g->second.IndexCount, GL_UNSIGNED_INT, nullptr);
+      Count(g->second.IndexCount);
       ReleaseComparingSamplers();
     } else {
       DrawStream(d.Vertices.data(), d.Vertices.size() / kVertexFloats, d.Program, d.Uniforms, d.State);
@@ -348,6 +349,7 @@ void GlSceneResources::DrawDepthOnly(GLuint vao, bool indexed, GLsizei count,
   glBindVertexArray(vao);
   if (indexed) glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
   else glDrawArrays(GL_TRIANGLES, 0, count);
+  Count(count);
 }
 
 void GlSceneResources::DrawGeometry(std::uint32_t geometry, std::uint32_t program,
@@ -370,6 +372,7 @@ void GlSceneResources::DrawGeometry(std::uint32_t geometry, std::uint32_t progra
   ApplyState(state);
   glBindVertexArray(g->second.Vao);
   glDrawElements(GL_TRIANGLES, g->second.IndexCount, GL_UNSIGNED_INT, nullptr);
+  Count(g->second.IndexCount);
   ReleaseComparingSamplers();
 }
 
@@ -406,6 +409,7 @@ void GlSceneResources::DrawStream(const float* vertices, std::size_t vertexCount
   ApplyState(state);
   glBindVertexArray(streamVao_);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertexCount));
+  Count(GLsizei(vertexCount));
   ReleaseComparingSamplers();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <unordered_set>
 #include <vector>
 
@@ -27,6 +28,7 @@ class GlSceneResources {
   GlSceneResources();
   ~GlSceneResources();
   GlSceneResources(const GlSceneResources&) = delete;
+  DrawCounts TakeDrawCounts() { return std::exchange(counts_, DrawCounts{}); }
   GlSceneResources& operator=(const GlSceneResources&) = delete;
 
   std::uint32_t CreateGeometry(const float* vertices, std::size_t vertexCount,
@@ -103,6 +105,10 @@ class GlSceneResources {
   void DrawStream(const float* vertices, std::size_t vertexCount, std::uint32_t program,
                   const std::vector<UniformValue>& uniforms, const DrawState& state);
   void DrawHeldBackground();
+  void Count(GLsizei indices) {
+    ++counts_.Draws;
+    counts_.Triangles += std::uint64_t(indices) / 3;
+  }
   // Whether a draw may go ahead of held-back background draws: it covers
   // what it draws completely and leaves its depth, so the background later
   // fills exactly the pixels it left empty.
@@ -138,6 +144,7 @@ class GlSceneResources {
   // reached it since: a background draw now may wait.
   bool fresh_ = false;
   std::vector<HeldDraw> held_;
+  DrawCounts counts_;
 };
 
 }  // namespace gfx::detail
