@@ -95,6 +95,7 @@ void TestHarness::WritePassTimes() {
     total += ms / frames;
   }
   out["ms_per_frame"] = total;
+  out["drawing_thread_cpu_ms_per_frame"] = timer.DrawingThreadCpuMs() / frames;
   out["passes"] = passes;
   nlohmann::ordered_json draws = nlohmann::ordered_json::object(), triangles = nlohmann::ordered_json::object();
   for (const auto& [pass, c] : timer.TotalCounts()) {

@@ -1,6 +1,7 @@
 #include "platform/gfx/pass_timer.h"
 
 #include <chrono>
+#include <ctime>
 
 namespace gfx {
 namespace {
@@ -11,13 +12,22 @@ std::uint64_t NowNs() {
           .count());
 }
 
+std::uint64_t ThreadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return std::uint64_t(t.tv_sec) * 1000000000u + std::uint64_t(t.tv_nsec);
+}
+
 }  // namespace
+
+double PassTimer::DrawingThreadCpuMs() const { return double(ThreadCpuNs() - startThreadCpuNs_) / 1e6; }
 
 void PassTimer::SetEnabled(bool on) {
   if (on && !enabled_) {
     if (finish_) finish_();
     if (takeCounts_) takeCounts_();
     lastNs_ = NowNs();
+    startThreadCpuNs_ = ThreadCpuNs();
   }
   enabled_ = on;
 }
@@ -45,6 +55,7 @@ void PassTimer::Reset() {
   frames_ = 0;
   if (finish_ && enabled_) finish_();
   lastNs_ = NowNs();
+  startThreadCpuNs_ = ThreadCpuNs();
 }
 
 }  // namespace gfx

@@ -36,6 +36,10 @@ class PassTimer {
   const std::map<std::string, double, std::less<>>& TotalsMs() const { return totals_; }
   const std::map<std::string, Counts, std::less<>>& TotalCounts() const { return counts_; }
   int Frames() const { return frames_; }
+  // Processor time of the thread that draws, since timing began or the last
+  // Reset: on a software renderer its share of the frame (state changes,
+  // vertices, binning) is what the renderer's own threads wait for.
+  double DrawingThreadCpuMs() const;
   void FrameDone() {
     if (enabled_) ++frames_;
   }
@@ -46,6 +50,7 @@ class PassTimer {
   std::function<Counts()> takeCounts_;
   bool enabled_ = false;
   std::uint64_t lastNs_ = 0;
+  std::uint64_t startThreadCpuNs_ = 0;
   int frames_ = 0;
   std::map<std::string, double, std::less<>> totals_;
   std::map<std::string, Counts, std::less<>> counts_;
