@@ -97,14 +97,17 @@ void TestHarness::WritePassTimes() {
   out["ms_per_frame"] = total;
   out["drawing_thread_cpu_ms_per_frame"] = timer.DrawingThreadCpuMs() / frames;
   out["passes"] = passes;
-  nlohmann::ordered_json draws = nlohmann::ordered_json::object(), triangles = nlohmann::ordered_json::object();
+  nlohmann::ordered_json draws = nlohmann::ordered_json::object(), triangles = nlohmann::ordered_json::object(),
+                         cpu = nlohmann::ordered_json::object();
   for (const auto& [pass, c] : timer.TotalCounts()) {
+    cpu[pass] = c.DrawingThreadCpuMs / frames;
     if (c.Draws == 0) continue;
     draws[pass] = c.Draws / frames;
     triangles[pass] = c.Triangles / frames;
   }
   out["draws"] = draws;
   out["triangles"] = triangles;
+  out["drawing_thread_cpu_ms"] = cpu;
   std::ofstream file(settings_.PassTimesFile, std::ios::binary | std::ios::trunc);
   file << out.dump() << '\n';
   if (!file) os::LogLine("Cannot write the pass times " + settings_.PassTimesFile);

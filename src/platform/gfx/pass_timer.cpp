@@ -27,7 +27,7 @@ void PassTimer::SetEnabled(bool on) {
     if (finish_) finish_();
     if (takeCounts_) takeCounts_();
     lastNs_ = NowNs();
-    startThreadCpuNs_ = ThreadCpuNs();
+    startThreadCpuNs_ = lastThreadCpuNs_ = ThreadCpuNs();
   }
   enabled_ = on;
 }
@@ -40,9 +40,12 @@ void PassTimer::Mark(std::string_view pass) {
   if (it == totals_.end()) it = totals_.emplace(std::string(pass), 0.0).first;
   it->second += double(now - lastNs_) / 1e6;
   lastNs_ = now;
+  const std::uint64_t cpu = ThreadCpuNs();
+  Counts& total = counts_[std::string(pass)];
+  total.DrawingThreadCpuMs += double(cpu - lastThreadCpuNs_) / 1e6;
+  lastThreadCpuNs_ = cpu;
   if (takeCounts_) {
     const Counts c = takeCounts_();
-    Counts& total = counts_[std::string(pass)];
     total.Draws += c.Draws;
     total.Triangles += c.Triangles;
   }
@@ -55,7 +58,7 @@ void PassTimer::Reset() {
   frames_ = 0;
   if (finish_ && enabled_) finish_();
   lastNs_ = NowNs();
-  startThreadCpuNs_ = ThreadCpuNs();
+  startThreadCpuNs_ = lastThreadCpuNs_ = ThreadCpuNs();
 }
 
 }  // namespace gfx

@@ -22,6 +22,7 @@ class PassTimer {
   // since it was last called, booked to the pass like the time.
   struct Counts {
     double Draws = 0, Triangles = 0;
+    double DrawingThreadCpuMs = 0;  // booked by the timer itself
   };
   explicit PassTimer(std::function<void()> finish, std::function<Counts()> takeCounts = {})
       : finish_(std::move(finish)), takeCounts_(std::move(takeCounts)) {}
@@ -51,6 +52,7 @@ class PassTimer {
   bool enabled_ = false;
   std::uint64_t lastNs_ = 0;
   std::uint64_t startThreadCpuNs_ = 0;
+  std::uint64_t lastThreadCpuNs_ = 0;
   int frames_ = 0;
   std::map<std::string, double, std::less<>> totals_;
   std::map<std::string, Counts, std::less<>> counts_;
