@@ -140,6 +140,10 @@ void GlRaceFrame(benchmark::State& state) {
       state.counters[key] = ms.get<double>();
     }
   }
+  // The drawing thread's share: on a software renderer with many cores it is
+  // what the frame waits for.
+  if (passes.is_object() && passes["drawing_thread_cpu_ms_per_frame"].is_number())
+    state.counters["drawing_thread_cpu_ms_per_frame"] = passes["drawing_thread_cpu_ms_per_frame"].get<double>();
 }
 
 BENCHMARK(HeadlessWholeRace)->Name("headless_whole_race")->Iterations(1)->Unit(benchmark::kSecond);
