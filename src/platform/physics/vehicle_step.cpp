@@ -75,6 +75,8 @@ struct ContactRow {
 struct SubStepImpulses {
   float Susp = 0, Bump = 0, Long = 0, Side = 0, Brake = 0, Lock = 0;
   float CapLong = 0, CapSide = 0, BrakeTarget = 0, BrakeLo = 0, BrakeHi = 0;
+  // The spring's terms, the same in every pass (Soft 0: no spring).
+  float Soft = 0, Gamma = 0, Bias = 0;
   btVector3 GroundVel{0, 0, 0};
 };
 
@@ -194,6 +196,20 @@ void RunDriveLine(const ContactRow& row, float rollingResistance, float subStepS
 
 // ---- solver passes ----------------------------------------------------------------------------
 
+// The implicit spring-damper's softness and bias for this sub-step: the
+// compression holds still over the passes, so they are found once.
+void FindSpringTerms(const ContactRow& row, float subStepS, SubStepImpulses& a) {
+  if (!row.Ground) return;
+  const WheelRecord& w = *row.W;
+  const float h = subStepS;
+  float k = w.Desc.SuspensionSpring, c = w.Desc.SuspensionDamping;
+  float soft = c + h * k;
+  if (!(soft > 1e-6f)) return;
+  a.Soft = soft;
+  a.Gamma = 1.0f / (h * soft);
+  a.Bias = k * w.Compression / soft;
+}
+
 // Suspension: an implicit spring-damper, stable for any stiffness, and the
 // bump stop past the travel. The spring's force reaches the body through
 // the tire, so it acts along the ground's normal: on a tilted body a push
@@ -205,12 +221,9 @@ float SolveSuspension(const ContactRow& row, Chassis& body, float subStepS, SubS
   btVector3 vg = a.GroundVel;
   const btVector3& n = row.Normal;
   float closing = -n.dot(body.PointVelocity(row.Hub) - vg) + row.MountRate;
-  float k = d.SuspensionSpring, c = d.SuspensionDamping;
-  float soft = c + h * k;
-  if (soft > 1e-6f) {
-    float gamma = 1.0f / (h * soft);
-    float bias = k * w.Compression / soft;
-    float delta = (bias + closing - gamma * a.Susp) / (row.KSusp + gamma);
+  if (a.Soft > 0) {
+    const float gamma = a.Gamma;
+    float delta = (a.Bias + closing - gamma * a.Susp) / (row.KSusp + gamma);
     float total = std::max(0.0f, a.Susp + delta);
     delta = total - a.Susp;
     a.Susp = total;
@@ -329,6 +342,7 @@ void Vehicle::Step(float dtS) {
     std::array<SubStepImpulses, kMaxWheels> acc;
     for (int i = 0; i < rowCount; ++i) {
       FindTireCaps(rows[i], body, acc[i]);
+      FindSpringTerms(rows[i], h, acc[i]);
       RunDriveLine(rows[i], rollingResistance_, h, acc[i]);
     }
     for (int it = 0; it < kIterations; ++it) {
