@@ -161,14 +161,31 @@ std::span<const int> GriddedMeshShape::Gather(int x0, int x1, int z0, int z1) co
     const std::size_t c = std::size_t(z0) * x_.Count + x0;
     return {leaves_.data() + offsets_[c], leaves_.data() + offsets_[c + 1]};
   }
-  gathered_.clear();
+  // Merge the sorted lists: take the smallest head each time, once.
+  struct Run {
+    const int* At;
+    const int* End;
+  };
+  Run runs[kMostQueryColumns];
+  int count = 0;
   for (int z = z0; z <= z1; ++z)
     for (int x = x0; x <= x1; ++x) {
       const std::size_t c = std::size_t(z) * x_.Count + x;
-      gathered_.insert(gathered_.end(), leaves_.begin() + offsets_[c], leaves_.begin() + offsets_[c + 1]);
+      if (offsets_[c] != offsets_[c + 1])
+        runs[count++] = {leaves_.data() + offsets_[c], leaves_.data() + offsets_[c + 1]};
     }
-  std::sort(gathered_.begin(), gathered_.end());
-  gathered_.erase(std::unique(gathered_.begin(), gathered_.end()), gathered_.end());
+  gathered_.clear();
+  while (count > 0) {
+    int smallest = *runs[0].At;
+    for (int r = 1; r < count; ++r) smallest = std::min(smallest, *runs[r].At);
+    gathered_.push_back(smallest);
+    for (int r = 0; r < count;) {
+      if (*runs[r].At == smallest && ++runs[r].At == runs[r].End)
+        runs[r] = runs[--count];
+      else
+        ++r;
+    }
+  }
   return gathered_;
 }
 
