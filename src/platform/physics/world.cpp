@@ -629,8 +629,11 @@ WheelStateSet World::WheelStates(VehicleId vehicle) const { return GetVehicle(ve
 
 void World::Simulate(float dtS) {
   if (!(dtS > 0)) return;
+  std::vector<Vehicle*> vehicles;
+  vehicles.reserve(impl_->Vehicles.size());
   for (auto& v : impl_->Vehicles)
-    if (v) v->Step(dtS);
+    if (v) vehicles.push_back(v.get());
+  Vehicle::StepAll(vehicles, dtS);
   impl_->Dynamics.stepSimulation(dtS, 0);
   ++impl_->Steps;
   impl_->Seconds += dtS;
