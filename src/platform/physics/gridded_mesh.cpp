@@ -24,9 +24,9 @@ struct TreeInsides : btQuantizedBvh {
   static const NodeArray& Plain(const btQuantizedBvh& t) { return t.*(&TreeInsides::m_contiguousNodes); }
 };
 
-constexpr float kColumnM = 4.0f;        // a wheel's ray nearly always stays inside one column
+constexpr float kColumnM = 8.0f;         // a wheel's ray nearly always stays inside one column
 constexpr int kMostColumnsPerAxis = 4096;
-constexpr int kMostQueryColumns = 16;    // a car's box covers about six
+constexpr int kMostQueryColumns = 16;    // a car's box covers one to four
 constexpr std::size_t kMostListed = 8u << 20;
 
 // The ray set-up of the tree's ray walk, done the same way.
@@ -130,17 +130,24 @@ void GriddedMeshShape::BuildGrid() {
     sizeZ *= 2;
   }
   // Count per column, then fill in node order so each column stays sorted.
+  struct Span {
+    int X0, X1, Z0, Z1;
+  };
+  std::vector<Span> spans;
+  spans.reserve(found.size());
+  for (const Leaf& l : found) spans.push_back({x_.Cell(l.MinX), x_.Cell(l.MaxX), z_.Cell(l.MinZ), z_.Cell(l.MaxZ)});
   offsets_.assign(std::size_t(x_.Count) * std::size_t(z_.Count) + 1, 0);
-  for (const Leaf& l : found)
-    for (int z = z_.Cell(l.MinZ); z <= z_.Cell(l.MaxZ); ++z)
-      for (int x = x_.Cell(l.MinX); x <= x_.Cell(l.MaxX); ++x) ++offsets_[std::size_t(z) * x_.Count + x + 1];
+  for (const Span& c : spans)
+    for (int z = c.Z0; z <= c.Z1; ++z)
+      for (int x = c.X0; x <= c.X1; ++x) ++offsets_[std::size_t(z) * x_.Count + x + 1];
   for (std::size_t c = 1; c < offsets_.size(); ++c) offsets_[c] += offsets_[c - 1];
   leaves_.resize(std::size_t(offsets_.back()));
   std::vector<int> fill(offsets_.begin(), offsets_.end() - 1);
-  for (const Leaf& l : found)
-    for (int z = z_.Cell(l.MinZ); z <= z_.Cell(l.MaxZ); ++z)
-      for (int x = x_.Cell(l.MinX); x <= x_.Cell(l.MaxX); ++x)
-        leaves_[std::size_t(fill[std::size_t(z) * x_.Count + x]++)] = l.Node;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const Span& c = spans[i];
+    for (int z = c.Z0; z <= c.Z1; ++z)
+      for (int x = c.X0; x <= c.X1; ++x) leaves_[std::size_t(fill[std::size_t(z) * x_.Count + x]++)] = found[i].Node;
+  }
   gridded_ = true;
 }
 
