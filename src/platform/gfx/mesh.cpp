@@ -323,19 +323,37 @@ void Mesh::SetTextureMod(const Vec2& offset, const Vec2& scale, int group) {
   });
 }
 
-void Mesh::UpdateMatrix() { matrix_ = ComposeTransform(position_, rotation_, scale_); }
+void Mesh::UpdateMatrix() { matrix_ = ComposeTransform(position_, GetRotation(), scale_); }
 void Mesh::SetPosition(const Vec3& p) { position_ = p; UpdateMatrix(); }
-void Mesh::SetRotation(const Vec3& d) { rotation_ = d; UpdateMatrix(); }
-void Mesh::SetScale(const Vec3& s) { scale_ = s; UpdateMatrix(); }
-void Mesh::MoveRelative(const Vec3& d) { SetPosition(position_ + TransformDirection(RotationMatrix(rotation_), d)); }
+void Mesh::SetRotation(const Vec3& d) {
+  rotation_ = d;
+  rotationFromMatrix_ = false;
+  UpdateMatrix();
+}
+void Mesh::SetScale(const Vec3& s) {
+  GetRotation();  // from the matrix as it was set, before the scale changes
+  scale_ = s;
+  UpdateMatrix();
+}
+void Mesh::MoveRelative(const Vec3& d) { SetPosition(position_ + TransformDirection(RotationMatrix(GetRotation()), d)); }
 
 void Mesh::SetMatrix(const Mat4& m) {
   matrix_ = m;
   position_ = Vec3(m[3]);
   scale_ = {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
-  Mat4 r(1.0f);
-  for (int c = 0; c < 3; ++c) r[c] = Vec4(Vec3(m[c]) / (scale_[c] > 0 ? scale_[c] : 1.0f), 0);
-  rotation_ = RotationAngles(r);
+  rotationFromMatrix_ = true;
+}
+
+Vec3 Mesh::GetRotation() const {
+  // A car's meshes get a new matrix every physics step and their angles
+  // are rarely read: they are found from the matrix when asked for.
+  if (rotationFromMatrix_) {
+    Mat4 r(1.0f);
+    for (int c = 0; c < 3; ++c) r[c] = Vec4(Vec3(matrix_[c]) / (scale_[c] > 0 ? scale_[c] : 1.0f), 0);
+    rotation_ = RotationAngles(r);
+    rotationFromMatrix_ = false;
+  }
+  return rotation_;
 }
 
 int Mesh::VertexCount() const {
@@ -409,7 +427,7 @@ Mesh* Mesh::Duplicate(const std::string& name) const {
   m->groups_ = groups_;
   m->geometry_ = geometry_;
   m->position_ = position_;
-  m->rotation_ = rotation_;
+  m->rotation_ = GetRotation();
   m->scale_ = scale_;
   m->matrix_ = matrix_;
   m->enabled_ = enabled_;

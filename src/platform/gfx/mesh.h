@@ -120,7 +120,7 @@ class Mesh {
   void SetPosition(const Vec3& p);
   Vec3 GetPosition() const { return position_; }
   void SetRotation(const Vec3& degrees);
-  Vec3 GetRotation() const { return rotation_; }
+  Vec3 GetRotation() const;
   void SetScale(const Vec3& s);
   Vec3 GetScale() const { return scale_; }
   // Moves along the mesh's own axes (x right, y up, z forward).
@@ -183,7 +183,9 @@ class Mesh {
   std::string name_;
   std::vector<MeshGroup> groups_;
   std::vector<std::shared_ptr<GroupGeometry>> geometry_;
-  Vec3 position_{0.0f}, rotation_{0.0f}, scale_{1.0f};
+  Vec3 position_{0.0f}, scale_{1.0f};
+  mutable Vec3 rotation_{0.0f};
+  mutable bool rotationFromMatrix_ = false;  // rotation_ is still to be found from matrix_
   Mat4 matrix_{1.0f};
   bool enabled_ = true, castShadow_ = true;
 };

@@ -24,6 +24,7 @@
 
 #include "platform/os/atomic_file.h"
 #include "platform/os/game_error.h"
+#include "platform/physics/gridded_mesh.h"
 #include "platform/physics/mesh_cache.h"
 #include "platform/physics/world.h"
 #include "platform/physics/world_impl.h"
@@ -328,11 +329,13 @@ BodyId World::AddStaticMesh(std::vector<float> meshVertices, std::vector<int> me
   rec->MeshVertices = std::move(meshVertices);
   rec->MeshIndices = std::move(meshIndices);
   rec->MeshArrays = ArraysFor(rec->MeshVertices, rec->MeshIndices);
-  auto shape = std::make_unique<btBvhTriangleMeshShape>(rec->MeshArrays.get(), optimise, tree == nullptr);
+  auto shape = std::make_unique<GriddedMeshShape>(rec->MeshArrays.get(), optimise, tree == nullptr);
   if (tree) {
     shape->setOptimizedBvh(tree.get());
     rec->Tree = std::move(tree);  // outlives the shape, which does not own it
   }
+  shape->BuildGrid();
+  rec->Gridded = shape.get();
   rec->Shape = std::move(shape);
   rec->Motion = std::make_unique<btDefaultMotionState>();
   btRigidBody::btRigidBodyConstructionInfo info(0, rec->Motion.get(), rec->Shape.get());

@@ -23,6 +23,7 @@
 // game hands them again after every step. Steering, drive inertia and tire
 // values stay until the next command (wheel_commands.h).
 #include <array>
+#include <span>
 #include <memory>
 #include <vector>
 
@@ -91,8 +92,10 @@ class Vehicle {
 
  private:
   friend class World;
-  // Run by the world before each of its steps (vehicle_step.cpp).
-  void Step(float dtS);
+  // Run by the world before each of its steps, for all its vehicles in
+  // their order (vehicle_step.cpp).
+  static void StepAll(std::span<Vehicle* const> vehicles, float dtS);
+  struct StepState;  // one vehicle's step in progress
   void AppendDebugLines(std::vector<DebugLine>& out) const;
   // Each slot's command; slots without a wheel are skipped.
   void SetWheelCommands(const WheelCommands& commands);

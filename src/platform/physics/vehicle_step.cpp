@@ -75,6 +75,8 @@ struct ContactRow {
 struct SubStepImpulses {
   float Susp = 0, Bump = 0, Long = 0, Side = 0, Brake = 0, Lock = 0;
   float CapLong = 0, CapSide = 0, BrakeTarget = 0, BrakeLo = 0, BrakeHi = 0;
+  // The spring's terms, the same in every pass (Soft 0: no spring).
+  float Soft = 0, Gamma = 0, Bias = 0;
   btVector3 GroundVel{0, 0, 0};
 };
 
@@ -194,6 +196,20 @@ void RunDriveLine(const ContactRow& row, float rollingResistance, float subStepS
 
 // ---- solver passes ----------------------------------------------------------------------------
 
+// The implicit spring-damper's softness and bias for this sub-step: the
+// compression holds still over the passes, so they are found once.
+void FindSpringTerms(const ContactRow& row, float subStepS, SubStepImpulses& a) {
+  if (!row.Ground) return;
+  const WheelRecord& w = *row.W;
+  const float h = subStepS;
+  float k = w.Desc.SuspensionSpring, c = w.Desc.SuspensionDamping;
+  float soft = c + h * k;
+  if (!(soft > 1e-6f)) return;
+  a.Soft = soft;
+  a.Gamma = 1.0f / (h * soft);
+  a.Bias = k * w.Compression / soft;
+}
+
 // Suspension: an implicit spring-damper, stable for any stiffness, and the
 // bump stop past the travel. The spring's force reaches the body through
 // the tire, so it acts along the ground's normal: on a tilted body a push
@@ -205,12 +221,9 @@ float SolveSuspension(const ContactRow& row, Chassis& body, float subStepS, SubS
   btVector3 vg = a.GroundVel;
   const btVector3& n = row.Normal;
   float closing = -n.dot(body.PointVelocity(row.Hub) - vg) + row.MountRate;
-  float k = d.SuspensionSpring, c = d.SuspensionDamping;
-  float soft = c + h * k;
-  if (soft > 1e-6f) {
-    float gamma = 1.0f / (h * soft);
-    float bias = k * w.Compression / soft;
-    float delta = (bias + closing - gamma * a.Susp) / (row.KSusp + gamma);
+  if (a.Soft > 0) {
+    const float gamma = a.Gamma;
+    float delta = (a.Bias + closing - gamma * a.Susp) / (row.KSusp + gamma);
     float total = std::max(0.0f, a.Susp + delta);
     delta = total - a.Susp;
     a.Susp = total;
@@ -306,54 +319,132 @@ void IntegrateWheel(ContactRow& row, const Chassis& body, const SubStepImpulses&
 
 }  // namespace
 
-void Vehicle::Step(float dtS) {
-  WorldImpl& impl = *world_.impl_;
-  BodyRecord& rec = impl.Body(body_);
-  Chassis body(rec);
-  const btVector3 gravity = ToBt(impl.Gravity);
-
-  std::array<ContactRow, kMaxWheels> rows;
-  int rowCount = 0;
-  for (auto& wp : wheels_) {
-    if (!wp || !wp->Active) continue;
-    ContactRow& row = rows[rowCount++];
-    row.W = wp.get();
-    FollowSteering(*wp);
-    row.MountRate = TrackMount(*wp, dtS);
-    FindGround(world_, impl, body_, body, row);
-  }
-
-  const float h = dtS / static_cast<float>(subSteps_);
-  for (int sub = 0; sub < subSteps_; ++sub) {
-    AddGravityAndDrag(body, gravity, dragArea_, airDensity_, h);
-    std::array<SubStepImpulses, kMaxWheels> acc;
-    for (int i = 0; i < rowCount; ++i) {
-      FindTireCaps(rows[i], body, acc[i]);
-      RunDriveLine(rows[i], rollingResistance_, h, acc[i]);
+// A vehicle's step is begun (steering, mounts, the ground under each
+// wheel), then its sub-steps run, then it ends (loads, commands, the solved
+// velocities handed back to Bullet).
+struct Vehicle::StepState {
+  StepState(Vehicle& v, float dtS)
+      : V(v),
+        Impl(*v.world_.impl_),
+        Rec(Impl.Body(v.body_)),
+        Body(Rec),
+        Gravity(ToBt(Impl.Gravity)),
+        H(dtS / static_cast<float>(v.subSteps_)) {
+    for (auto& wp : v.wheels_) {
+      if (!wp || !wp->Active) continue;
+      ContactRow& row = Rows[RowCount++];
+      row.W = wp.get();
+      FollowSteering(*wp);
+      row.MountRate = TrackMount(*wp, dtS);
+      FindGround(v.world_, Impl, v.body_, Body, row);
+      if (row.GroundBody) OnDynamicGround = true;
     }
-    for (int it = 0; it < kIterations; ++it) {
-      for (int i = 0; i < rowCount; ++i) {
-        const float inertia = rows[i].W->Inertia();
-        if (rows[i].Ground) {
-          float load = SolveSuspension(rows[i], body, h, acc[i]);
-          SolveTire(rows[i], body, load, inertia, h, acc[i]);
-        }
-        SolveBrakeAndLock(*rows[i].W, inertia, h, acc[i]);
-      }
+  }
+
+  void StartSubStep() {
+    AddGravityAndDrag(Body, Gravity, V.dragArea_, V.airDensity_, H);
+    for (int i = 0; i < RowCount; ++i) {
+      Acc[i] = SubStepImpulses{};
+      FindTireCaps(Rows[i], Body, Acc[i]);
+      FindSpringTerms(Rows[i], H, Acc[i]);
+      RunDriveLine(Rows[i], V.rollingResistance_, H, Acc[i]);
     }
-    for (int i = 0; i < rowCount; ++i) IntegrateWheel(rows[i], body, acc[i], h);
   }
 
-  for (int i = 0; i < rowCount; ++i) {
-    if (rows[i].Ground) rows[i].W->Load = rows[i].LoadSum / static_cast<float>(subSteps_);
-    rows[i].W->ClearCommands();
+  void SolveRow(int i) {
+    const float inertia = Rows[i].W->Inertia();
+    if (Rows[i].Ground) {
+      float load = SolveSuspension(Rows[i], Body, H, Acc[i]);
+      SolveTire(Rows[i], Body, load, inertia, H, Acc[i]);
+    }
+    SolveBrakeAndLock(*Rows[i].W, inertia, H, Acc[i]);
   }
-  // Removed wheels not re-added by now are gone.
-  for (auto& wp : wheels_)
-    if (wp && !wp->Active) wp.reset();
 
-  rec.Rigid->setLinearVelocity(body.V);
-  rec.Rigid->setAngularVelocity(body.Omega);
+  void EndSubStep() {
+    for (int i = 0; i < RowCount; ++i) IntegrateWheel(Rows[i], Body, Acc[i], H);
+  }
+
+  static void RunSideBySide(std::span<StepState*> states);
+
+  void Run() {
+    for (int sub = 0; sub < V.subSteps_; ++sub) {
+      StartSubStep();
+      for (int it = 0; it < kIterations; ++it)
+        for (int i = 0; i < RowCount; ++i) SolveRow(i);
+      EndSubStep();
+    }
+    End();
+  }
+
+  void End() {
+    for (int i = 0; i < RowCount; ++i) {
+      if (Rows[i].Ground) Rows[i].W->Load = Rows[i].LoadSum / static_cast<float>(V.subSteps_);
+      Rows[i].W->ClearCommands();
+    }
+    // Removed wheels not re-added by now are gone.
+    for (auto& wp : V.wheels_)
+      if (wp && !wp->Active) wp.reset();
+    Rec.Rigid->setLinearVelocity(Body.V);
+    Rec.Rigid->setAngularVelocity(Body.Omega);
+  }
+
+  Vehicle& V;
+  WorldImpl& Impl;
+  BodyRecord& Rec;
+  Chassis Body;
+  const btVector3 Gravity;
+  const float H;
+  std::array<ContactRow, kMaxWheels> Rows;
+  int RowCount = 0;
+  bool OnDynamicGround = false;  // a wheel pushes another body
+  std::array<SubStepImpulses, kMaxWheels> Acc;
+};
+
+// Vehicles whose wheels touch only static ground share nothing during
+// their sub-steps, so theirs run side by side, wheel row by wheel row:
+// each vehicle's arithmetic is exactly what it would be alone, and the
+// processor works on the next vehicle's row while one row's divisions are
+// still under way.
+void Vehicle::StepState::RunSideBySide(std::span<StepState*> states) {
+  if (states.empty()) return;
+  const int subSteps = states[0]->V.SubSteps();
+  int rows = 0;
+  for (StepState* s : states) rows = std::max(rows, s->RowCount);
+  for (int sub = 0; sub < subSteps; ++sub) {
+    for (StepState* s : states) s->StartSubStep();
+    for (int it = 0; it < kIterations; ++it)
+      for (int i = 0; i < rows; ++i)
+        for (StepState* s : states)
+          if (i < s->RowCount) s->SolveRow(i);
+    for (StepState* s : states) s->EndSubStep();
+  }
+  for (StepState* s : states) s->End();
+}
+
+void Vehicle::StepAll(std::span<Vehicle* const> vehicles, float dtS) {
+  // In order, a vehicle on another body (which may be the next vehicle)
+  // runs alone once those begun before it are done, and the ones after it
+  // begin only then: each reads the bodies it touches as the one-by-one
+  // order leaves them.
+  std::vector<StepState> states;
+  states.reserve(vehicles.size());
+  std::vector<StepState*> batch;
+  batch.reserve(vehicles.size());
+  for (Vehicle* v : vehicles) {
+    if (!batch.empty() && batch[0]->V.SubSteps() != v->SubSteps()) {
+      StepState::RunSideBySide(batch);
+      batch.clear();
+    }
+    StepState& s = states.emplace_back(*v, dtS);
+    if (s.OnDynamicGround) {
+      StepState::RunSideBySide(batch);
+      batch.clear();
+      s.Run();
+    } else {
+      batch.push_back(&s);
+    }
+  }
+  StepState::RunSideBySide(batch);
 }
 
 }  // namespace physics

@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btShapeHull.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "platform/os/game_error.h"
+#include "platform/physics/gridded_mesh.h"
 #include "platform/physics/vehicle.h"
 #include "platform/physics/world_impl.h"
 
@@ -88,13 +90,45 @@ struct ContactCollector : btCollisionWorld::ContactResultCallback {
   }
 };
 
+// A hit on a mesh triangle handed to the segment's result as Bullet's own
+// single-object ray test hands it.
+struct MeshHitBridge : btTriangleRaycastCallback {
+  MeshHitBridge(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result,
+                const btCollisionObject& object)
+      : btTriangleRaycastCallback(from, to, result.m_flags), Result(result), Object(object) {}
+  btCollisionWorld::RayResultCallback& Result;
+  const btCollisionObject& Object;
+  btScalar reportHit(const btVector3& normalLocal, btScalar fraction, int part, int triangle) override {
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = part;
+    info.m_triangleIndex = triangle;
+    const btVector3 normalWorld = Object.getWorldTransform().getBasis() * normalLocal;
+    btCollisionWorld::LocalRayResult hit(&Object, &info, normalWorld, fraction);
+    return Result.addSingleResult(hit, true);
+  }
+};
+
 struct SegmentCallback : btCollisionWorld::ClosestRayResultCallback {
   SegmentCallback(const btVector3& from, const btVector3& to, const btCollisionObject* ignore)
       : ClosestRayResultCallback(from, to), Ignore(ignore) {}
   const btCollisionObject* Ignore;
+  // Bullet asks this of every body the segment's box meets, right before it
+  // tests the segment against that body. A static mesh with a grid is
+  // tested here instead, through its grid, and Bullet told to skip it.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     if (proxy->m_clientObject == Ignore) return false;
-    return ClosestRayResultCallback::needsCollision(proxy);
+    if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const BodyRecord* rec = RecordOf(object);
+    if (!rec || !rec->Gridded) return true;
+    auto& self = const_cast<SegmentCallback&>(*this);
+    const btTransform toObject = object->getWorldTransform().inverse();
+    const btVector3 from = toObject * m_rayFromWorld;
+    const btVector3 to = toObject * m_rayToWorld;
+    MeshHitBridge bridge(from, to, self, *object);
+    bridge.m_hitFraction = m_closestHitFraction;
+    rec->Gridded->CastRay(&bridge, from, to);
+    return false;
   }
 };
 
@@ -595,8 +629,11 @@ WheelStateSet World::WheelStates(VehicleId vehicle) const { return GetVehicle(ve
 
 void World::Simulate(float dtS) {
   if (!(dtS > 0)) return;
+  std::vector<Vehicle*> vehicles;
+  vehicles.reserve(impl_->Vehicles.size());
   for (auto& v : impl_->Vehicles)
-    if (v) v->Step(dtS);
+    if (v) vehicles.push_back(v.get());
+  Vehicle::StepAll(vehicles, dtS);
   impl_->Dynamics.stepSimulation(dtS, 0);
   ++impl_->Steps;
   impl_->Seconds += dtS;

@@ -13,6 +13,7 @@
 namespace physics {
 
 void FreeShape(btCollisionShape* shape);  // with the children of a compound
+class GriddedMeshShape;
 
 struct BodyRecord {
   BodyRecord() = default;
@@ -35,6 +36,8 @@ struct BodyRecord {
   // A collision tree read from a cache file; the shape refers to it
   // without owning it.
   std::unique_ptr<btOptimizedBvh> Tree;
+  // Shape when it is a static mesh whose tree has a grid of columns beside it.
+  const GriddedMeshShape* Gridded = nullptr;
   // Our own sleep rule (Bullet's waits a fixed two seconds).
   SleepRule Sleep;
   int QuietSteps = 0;
