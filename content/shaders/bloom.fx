@@ -7,7 +7,9 @@
 // pays for whatever the size, so keeping the highlights is no pass of its
 // own. Pass 2 lays the glow (GlowIntensity) over the frame in place, the frame
 // itself weighted by SceneIntensity (0 to 1), so the frame is never copied
-// back. WindowSize is the screen size in pixels.
+// back; pass 3 does the same from the frame (FrameMap) into the window, where
+// the renderer lets the last pass write it. WindowSize is the screen size in
+// pixels.
 @surface SceneMap scale=0.5
 @surface HBlurMap scale=0.25
 @surface FinalBlurMap scale=0.25
@@ -81,7 +83,22 @@ void main() {
   oColor = vec4(glow, alpha);
 }
 
+@fragment present
+in vec2 vUv;
+uniform sampler2D FinalBlurMap;
+uniform sampler2D FrameMap;
+out vec4 oColor;
+void main() {
+  // Pass 2 written into the window instead of over the frame: the frame's
+  // own pixel (the window and the frame are of one size) at
+  // SceneIntensity, the glow added, so the present has nothing to copy.
+  vec3 glow = texture(FinalBlurMap, vUv).rgb * GlowIntensity;
+  vec3 frame = texelFetch(FrameMap, ivec2(gl_FragCoord.xy), 0).rgb;
+  oColor = vec4(glow + frame * clamp(SceneIntensity, 0.0, 1.0), 1.0);
+}
+
 @technique Bloom
 pass quad hblur depth=off cull=none target=HBlurMap
 pass quad vblur depth=off cull=none target=FinalBlurMap
 pass quad combine blend=premultiplied depth=off cull=none
+pass quad present depth=off cull=none

@@ -8,6 +8,7 @@
 #include "common/settings.h"
 #include "engine/render_resources.h"
 #include "platform/gfx/camera.h"
+#include "platform/gfx/engine.h"
 #include "platform/gfx/render_surface.h"
 #include "platform/gfx/scene.h"
 #include "platform/gfx/shader.h"
@@ -48,6 +49,7 @@ void BeginPostEffects() {
   }
   bloom.EnableAllPasses(false);
   bloom.EnablePass(kBloomCombinePass, true);
+  bloom.EnablePass(kBloomPresentPass, true);
 }
 
 void ApplyRadialBlur() {
@@ -66,7 +68,16 @@ void ApplyBloom() {
   if (!Settings.post || !Usable(r.BloomShader)) return;
   // The copy for the next frame's glow first, then the glow over the frame.
   r.SceneSurface->BltFromMainBuffer();
-  TV.Scene->DrawFullscreenQuad(*r.BloomShader, kBloomCombinePass);
+  gfx::Shader& bloom = *r.BloomShader;
+  // Where the renderer can, the glow goes over the frame on its way into the
+  // window: one pass instead of one over the frame and the present's copy.
+  const int frame = bloom.PassEnabled(kBloomPresentPass) ? TV.Engine->DrawRestIntoWindow() : -1;
+  if (frame < 0) {
+    TV.Scene->DrawFullscreenQuad(bloom, kBloomCombinePass);
+    return;
+  }
+  bloom.SetEffectParamTexture("FrameMap", frame);
+  TV.Scene->DrawFullscreenQuad(bloom, kBloomPresentPass);
 }
 
 void UpdateRadialBlur(const RadialBlurCar& car) {

@@ -14,8 +14,10 @@ struct TPostEffectState {
 extern TPostEffectState PostEffects;
 
 // The bloom effect's passes: two blur passes, then the one that lays the
-// glow over the frame.
+// glow over the frame, or the one that writes frame and glow into the window
+// (where the renderer lets the frame's last pass write the window).
 constexpr int kBloomCombinePass = 2;
+constexpr int kBloomPresentPass = 3;
 
 // The two bloom blur passes on the previous frame's copy (SceneMap): pass 0
 // (the highlights blurred across) into HBlurSurface, pass 1 (down) into
@@ -29,7 +31,9 @@ void BeginPostEffects();
 // can) and draws the frame again from it, radially blurred.
 void ApplyRadialBlur();
 // Copies the frame into SceneSurface (half size: the next frame's glow comes
-// from it) and lays the glow over the frame.
+// from it) and lays the glow over the frame; where the renderer can, frame
+// and glow are written into the window instead (Engine::DrawRestIntoWindow),
+// and the rest of the frame (the HUD) goes there too.
 void ApplyBloom();
 
 // What the radial blur needs of the player's car.

@@ -64,10 +64,14 @@ TEST_F(FramePieces, BloomBlurPassesDrawIntoTheirSurfacesAndLeaveOnlyTheLastPass)
   EXPECT_EQ(Rec().EventCount("surface:FinalBlurMap"), 1);
   EXPECT_EQ(Rec().EventCount("copy:SceneMap"), 0) << "the blur reads the previous frame's copy";
   const gfx::Shader& bloom = *RenderResources.BloomShader;
-  ASSERT_EQ(bloom.PassCount(), 3);
-  for (int p = 0; p < 3; ++p) EXPECT_EQ(bloom.PassEnabled(p), p == kBloomCombinePass) << "pass " << p;
+  ASSERT_EQ(bloom.PassCount(), 4);
+  for (int p = 0; p < 4; ++p)
+    EXPECT_EQ(bloom.PassEnabled(p), p == kBloomCombinePass || p == kBloomPresentPass) << "pass " << p;
   ApplyBloom();
+  // Without a window the glow goes over the frame.
   EXPECT_EQ(Rec().EventCount("pass:bloom:2"), 1);
+  EXPECT_EQ(Rec().EventCount("pass:bloom:3"), 0);
+  EXPECT_EQ(Rec().EventCount("into window"), 0);
 }
 
 TEST_F(FramePieces, DrivingFrameKeepsItsOrder) {

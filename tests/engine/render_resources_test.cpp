@@ -35,7 +35,7 @@ TEST_F(RenderResourcesTest, ShadersLoadInOrderWithTheirFixedParameters) {
   EXPECT_EQ(r.RoadShader->ParamTexture("LightRaytexture"), textures->GetTexture("lightray"));
   EXPECT_TRUE(r.RoadShader->ParamBool("ShadowEnable"));
   EXPECT_EQ(r.BloomShader->Technique(), "Bloom");
-  EXPECT_EQ(r.BloomShader->PassCount(), 3);
+  EXPECT_EQ(r.BloomShader->PassCount(), 4);
   const gfx::ShaderValue* size = r.BloomShader->Param("WindowSize");
   ASSERT_NE(size, nullptr);
   EXPECT_EQ(std::get<gfx::Vec2>(*size), gfx::Vec2(800, 600));

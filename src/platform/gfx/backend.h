@@ -137,6 +137,14 @@ class Backend {
     (void)target;
     return 0;
   }
+  // The frame's last full-screen pass may write the window itself instead
+  // of the frame being shown by a copy at present: binds the window, where
+  // everything up to the present goes from now on (2D on top), and returns
+  // the frame's colour texture for that pass to read. The frame keeps what
+  // was drawn before; ReadPixels reads the window. 0 (nothing changed)
+  // where the frame must be shown as it is: multisampled, with a display
+  // gamma, or of another size than the window.
+  virtual std::uint32_t DrawRestIntoWindow() { return 0; }
   virtual bool ReadTarget(std::uint32_t target, int face, std::vector<std::uint8_t>& rgba,
                           int& width, int& height) {
     (void)target, (void)face, (void)rgba, (void)width, (void)height;

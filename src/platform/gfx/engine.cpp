@@ -139,6 +139,25 @@ void Engine::SetCurrentTarget(const std::string& name, int width, int height) {
   renderer2d_->SetViewSize(name.empty() ? width_ : width, name.empty() ? height_ : height);
 }
 
+int Engine::DrawRestIntoWindow() {
+  if (!backend_->Ready() || !target_.empty()) return -1;
+  renderer2d_->Flush();
+  const std::uint32_t handle = backend_->DrawRestIntoWindow();
+  if (!handle) return -1;
+  // The frame's texture changes hands (RenderSurface::TakeFrame), so its
+  // entry takes the handle of the moment.
+  detail::TextureEntry* entry = textures_->GetMutable(frameTextureId_);
+  if (!entry) {
+    frameTextureId_ = textures_->AddExternal("\x01frame", width_, height_, handle);
+    entry = textures_->GetMutable(frameTextureId_);
+  }
+  entry->Handle = handle;
+  entry->Width = width_;
+  entry->Height = height_;
+  CountEvent("into window");
+  return frameTextureId_;
+}
+
 void Engine::Clear(const Color& color) {
   // Whatever was queued before the clear would be wiped by it anyway.
   renderer2d_->Discard();

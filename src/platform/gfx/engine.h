@@ -107,6 +107,14 @@ class Engine {
   std::uint64_t FrameCount() const { return frameCount_; }
   double FramesPerSecond() const { return fps_; }
 
+  // For the frame's last full-screen pass: from now until the present,
+  // drawing goes straight into the window, and the pass reads the frame so
+  // far from the texture whose id this returns (the present then has no
+  // copy to make). -1 where the frame must be shown by the copy (see
+  // detail::Backend::DrawRestIntoWindow); then nothing changed and the pass
+  // draws into the frame as usual.
+  int DrawRestIntoWindow();
+
   // Frame-rate display in the top-left corner, drawn by RenderToScreen.
   void ShowFPS(bool on, bool withBackground = true);
   bool FPSShown() const { return showFps_; }
@@ -163,6 +171,7 @@ class Engine {
   bool showFps_ = false, fpsBackground_ = true;
   std::uint64_t startNs_ = 0, lastPresentNs_ = 0, fpsWindowNs_ = 0;
   int fpsWindowFrames_ = 0;
+  int frameTextureId_ = -1;  // the frame's texture, as DrawRestIntoWindow hands it out
   double elapsedMs_ = 0, fps_ = 0;
   std::uint64_t frameCount_ = 0;
   Color clearColor_ = kBlack;

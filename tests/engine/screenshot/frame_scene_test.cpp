@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame_scene.h"
+#include "platform/gfx/device_info.h"
 #include "platform/gfx/effect_variant.h"
 #include "platform/gfx/engine.h"
 #include "platform/gfx/shader.h"
@@ -81,9 +82,16 @@ TEST(FrameSceneGl, EveryShippedEffectCompilesOnOpenGl) {
 }
 
 TEST(FrameSceneGl, ShadowBloomAndSkyShowInTheScreenshot) {
+  gfx::DeviceInfo device;
+  device.Init();
   Shot on;
   FrameScene* scene = nullptr;
-  if (!Render(Small(), on, &scene)) GTEST_SKIP() << "no X display or no OpenGL 3.3 context";
+  FrameSceneOptions recorded = Small();
+  recorded.RecordDraws = true;
+  if (!Render(recorded, on, &scene)) GTEST_SKIP() << "no X display or no OpenGL 3.3 context";
+  // A software renderer writes frame and glow straight into the window, so
+  // the glow and the shadow below are read back from there.
+  EXPECT_EQ(scene->Engine().LastFrame().EventCount("into window"), device.SoftwareRenderer() ? 1 : 0);
   int sx, sy, lx, ly, fx, fy;
   ASSERT_TRUE(scene->ScreenPosition(scene->ShadowPoint(), sx, sy));
   ASSERT_TRUE(scene->ScreenPosition(scene->LitPoint(), lx, ly));

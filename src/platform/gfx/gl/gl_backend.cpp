@@ -222,6 +222,7 @@ class GlBackend final : public Backend {
 
   void BeginFrame(const Color& clear) override {
     if (!context_) return;
+    intoWindow_ = shownFromWindow_ = false;
     BindFrame();
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -263,6 +264,15 @@ class GlBackend final : public Backend {
   void EndFrame() override {
     if (!context_) return;
     if (scene_) scene_->BeforeOtherDrawing();
+    if (intoWindow_) {
+      // The last pass and what followed it are in the window already.
+      SDL_GL_SwapWindow(window_);
+      intoWindow_ = false;
+      shownFromWindow_ = true;
+      BindFrame();
+      return;
+    }
+    shownFromWindow_ = false;
     Resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     int ww = width_, wh = height_;
@@ -294,10 +304,17 @@ class GlBackend final : public Backend {
     width = width_;
     height = height_;
     rgba.resize(std::size_t(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    // A frame finished in the window is read from the window's back buffer,
+    // which a software renderer keeps after the swap (see DrawRestIntoWindow).
+    const bool window = intoWindow_ || shownFromWindow_;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, window ? 0 : resolveFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (window) {
+      // The window keeps no alpha worth reading: what it shows is opaque.
+      for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    }
     gl::FlipRows(rgba, width, height);
     if (scene_) scene_->Rebind(Frame());
     return true;
@@ -358,10 +375,25 @@ class GlBackend final : public Backend {
   void CopyFrameToTarget(std::uint32_t target) override {
     if (scene_) scene_->CopyFrameToTarget(target, Frame());
   }
+  // Only a software renderer: there the present's copy costs a full-screen
+  // pass and the window's back buffer is plain memory the swap copies out
+  // and keeps, so the frame shown stays readable for screenshots. A GPU
+  // copies the frame for next to nothing and may hand the window a
+  // different buffer after each swap, so there the frame is shown as it is.
+  std::uint32_t DrawRestIntoWindow() override {
+    if (!scene_ || !softwareRenderer_ || intoWindow_ || frameFbo_ != resolveFbo_ || gamma_ != 1.0f) return 0;
+    int ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(window_, &ww, &wh);
+    if (ww != width_ || wh != height_) return 0;
+    intoWindow_ = true;
+    scene_->BindTarget(0, 0, Frame());
+    return colorTex_;
+  }
   std::uint32_t SwapFrameWithTarget(std::uint32_t target) override {
     // A multisampled frame is drawn into a buffer no texture can stand in
-    // for: that frame is copied.
-    if (!scene_ || frameFbo_ != resolveFbo_) return 0;
+    // for: that frame is copied. Nor is the frame's texture handed away
+    // while the window is being drawn from it.
+    if (!scene_ || frameFbo_ != resolveFbo_ || intoWindow_) return 0;
     const GLuint taken = scene_->ExchangeColourTexture(target, colorTex_, width_, height_);
     if (taken) {
       const GLuint handed = colorTex_;
@@ -402,7 +434,9 @@ class GlBackend final : public Backend {
   DrawCounts TakeDrawCounts() override { return scene_ ? scene_->TakeDrawCounts() : DrawCounts{}; }
 
  private:
-  GlFrame Frame() const { return {frameFbo_, resolveFbo_, width_, height_}; }
+  // While the rest of a frame goes into the window, the window is what
+  // "the frame" binds.
+  GlFrame Frame() const { return {intoWindow_ ? 0u : frameFbo_, resolveFbo_, width_, height_}; }
 
   // Minified textures blend two mip levels, except on a software renderer
   // without anisotropic filtering: there each blend of two levels doubles
@@ -518,6 +552,9 @@ class GlBackend final : public Backend {
   std::unique_ptr<GlSceneResources> scene_;
   int anisotropy_ = 0, anisotropyMax_ = 0;
   bool softwareRenderer_ = false;
+  // The rest of this frame goes into the window (DrawRestIntoWindow); the
+  // frame shown last was finished there.
+  bool intoWindow_ = false, shownFromWindow_ = false;
   std::map<std::uint32_t, std::pair<int, int>> sizes_;
 };
 
