@@ -24,12 +24,15 @@ uniform mat4 World;
 uniform mat4 WorldViewProjection;
 uniform vec4 UvTransform;
 out vec3 vWorld;
-out vec3 vNormal;
 out vec2 vUv;
 out vec2 vUv1;
+// The touch of sun on the front and on the back of the face. Taken per
+// vertex: the street's faces are flat, so it is the same at every pixel.
+out vec2 vSun;
 void main() {
   vWorld = (World * vec4(aPos, 1.0)).xyz;
-  vNormal = mat3(World) * aNormal;
+  float facing = dot(normalize(mat3(World) * aNormal), -normalize(LightDir));
+  vSun = vec2(max(facing, 0.0), max(-facing, 0.0)) * 0.25;
   vUv = aUv0 * UvTransform.zw + UvTransform.xy;
   vUv1 = aUv1;
   gl_Position = WorldViewProjection * vec4(aPos, 1.0);
@@ -37,9 +40,9 @@ void main() {
 
 @fragment main
 in vec3 vWorld;
-in vec3 vNormal;
 in vec2 vUv;
 in vec2 vUv1;
+in vec2 vSun;
 uniform sampler2D Texture0;
 uniform int HasTexture0;
 uniform sampler2D Texture1;
@@ -57,9 +60,7 @@ void main() {
 #if ALPHA_TEST
   if (base.a < AlphaRef) discard;
 #endif
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  float sun = max(dot(n, -normalize(LightDir)), 0.0) * 0.25;
+  float sun = gl_FrontFacing ? vSun.x : vSun.y;
 #if HAS_TEXTURE1
   vec3 lightmap = texture(Texture1, vUv1).rgb * LightmapIntens;
 #else

@@ -81,19 +81,20 @@ void main() {
   if (ShadowEnable) light *= 1.0 - Shadow() * ShadowIntens;
 #endif
   vec3 paint = MaterialDiffuse.rgb;
-  if (specialpaint) paint = mix(paint, vec3(1.0) - paint.gbr, pow(1.0 - nv, 2.0) * 0.8);
+  // Whole powers by multiplication: a software renderer's pow is exp and log.
+  float rim = 1.0 - nv, rim2 = rim * rim;
+  if (specialpaint) paint = mix(paint, vec3(1.0) - paint.gbr, rim2 * 0.8);
   float nl = max(dot(n, l), 0.0);
   vec3 h = normalize(l + v);
   float nh = max(dot(n, h), 0.0);
   float highlight = MaterialPower > 0.0 ? pow(nh, MaterialPower) * step(0.0, dot(n, l)) : 0.0;
   // Flakes: fine noise in model space, so they stay on the body as it moves.
   float noise = texture(NoiseTex, vLocal.xz * 3.1 + vLocal.y * 1.7).r;
-  // Whole powers by multiplication: a software renderer's pow is exp and log.
   float noise3 = noise * noise * noise, nh2 = nh * nh, nh4 = nh2 * nh2;
   float flakes = noise3 * noise3 * (nh4 * nh4) * 1.5;
   vec3 c = base.rgb * (MaterialAmbient.rgb + paint * light * nl) + MaterialEmissive.rgb;
   vec3 refl = texture(reflectionTex, reflect(-v, n)).rgb;
-  float fresnel = 0.08 + 0.62 * pow(1.0 - nv, 4.0);
+  float fresnel = 0.08 + 0.62 * rim2 * rim2;
   c = mix(c, refl, clamp(fresnel * BLEND_FACTOR, 0.0, 1.0));
   c += (MaterialSpecular.rgb * highlight + paint * flakes) * light;
 #if FOG

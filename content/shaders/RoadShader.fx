@@ -107,7 +107,7 @@ void main() {
   if (ShadowEnable) light *= 1.0 - Shadow() * ShadowIntens;
 #endif
 #if HAS_TEXTURE1
-  vec3 lightmap = HasTexture1 != 0 ? texture(Texture1, vUv1).rgb * LightmapIntens : vec3(1.0);
+  vec3 lightmap = texture(Texture1, vUv1).rgb * LightmapIntens;
 #else
   vec3 lightmap = vec3(1.0);
 #endif
@@ -120,7 +120,9 @@ void main() {
 #endif
 #if REFLECTION
   if (RefIntens > 0.0) {
-    float fresnel = 0.15 + 0.85 * pow(1.0 - max(dot(n, v), 0.0), 4.0);
+    // The fourth power by multiplication: a software renderer's pow is exp and log.
+    float rim = 1.0 - max(dot(n, v), 0.0), rim2 = rim * rim;
+    float fresnel = 0.15 + 0.85 * rim2 * rim2;
     vec3 refl = texture(gEnvTexture, reflect(-v, n)).rgb;
     c += refl * clamp(RefIntens * SpecularMapIntens * base.a * fresnel * 0.5, 0.0, 1.0);
   }

@@ -153,9 +153,15 @@ void CreateShadersAndSurfaces(const TRenderResourceEvents& events) {
 
   r.CarShader = MakeShader("reflection_Material", "CarShader_ShadowMap_Noise.fx", kFailed, events);
   r.CarShader->SetEffectParamTexture("NoiseTex", tf.GetTexture("noise"));
+  // Only the road takes the cars' shadow. Said outright, so the car and
+  // glass effects are compiled without the shadow lookup: left unset, a
+  // software renderer would still read the shadow map for every pixel of
+  // them and throw the result away.
+  r.CarShader->SetEffectParamBoolean("ShadowEnable", false);
   r.BasicLightShader = MakeShader("BasicLight", "BasicLight.fx", kFailed, events);
   r.BasicNoLightShader = MakeShader("BasicNoLight", "BasicRef_ShadowMap.fx", kFailed, events);
   r.BasicNoLightShader->SetEffectParamFloat("BLEND_FACTOR", 0.6f);
+  r.BasicNoLightShader->SetEffectParamBoolean("ShadowEnable", false);
   r.ChromeShader = MakeShader("chrome2_2d", "chrome2.fx", kFailed, events);
   r.RoadShader = MakeShader("RoadShader", "RoadShader.fx", kFailed, events);
   r.RoadShader->SetEffectParamTexture("LightRaytexture", tf.GetTexture("lightray"));
