@@ -8,6 +8,7 @@
 #include "car/car_sounds.h"
 #include "car/car_unit.h"
 #include "car/part_file.h"
+#include "car/shadow_caster.h"
 #include "common/engine_objects.h"
 #include "engine/loading_screen.h"
 #include "platform/gfx/material_factory.h"
@@ -177,8 +178,7 @@ void TCarUnit::BuildBody() {
   for (const physics::Vec3& p : points) ChassisRadius = std::max(ChassisRadius, double(glm::length(p)));
   if (CarPhysicsReady()) CreateCarBody(*this, points);
 
-  ShadowMesh = ChassisMesh->Copy("mChassis4ShadowMap");
-  ShadowMesh->SetColor({1, 1, 1, 1}, -1);
+  ShadowMesh = MakeShadowCaster(*ChassisMesh, "mChassis4ShadowMap");
 
   ChassisMesh->SetScale({1, 1, 1});
   ApplyBodyMaterials();
@@ -229,6 +229,8 @@ void TCarUnit::BuildTires(bool rebuild) {
   }
   const float d = float(RimDiameter);
   tire.SetScale({float(TireWidthM) / kTireModelWidth, d, d});
+  FreeMesh(TireShadowMesh);
+  TireShadowMesh = MakeShadowCaster(tire, "tire4ShadowMap");
   for (int i = 1; i < 4; ++i) TireMeshes[i] = tire.Duplicate("tire" + std::to_string(i));
   for (gfx::Mesh* m : TireMeshes) ApplyMaterialFile(*m, Data("Models\\Tires\\" + TireModel));
   if (CarPhysicsReady()) AttachCarWheels(*this);
@@ -260,6 +262,8 @@ void TCarUnit::BuildExhaust(bool rebuild) {
   if (rebuild || ExhaustMesh != nullptr) FreeMesh(ExhaustMesh);
   ExhaustMesh = scene.CreateMeshBuilder("mChassis");
   ExhaustMesh->LoadTVM(Data("Models\\exhaust\\" + ExhaustModel + ".tvm"), false);
+  FreeMesh(ExhaustShadowMesh);
+  ExhaustShadowMesh = MakeShadowCaster(*ExhaustMesh, "exhaust4ShadowMap");
   ApplyMaterialFile(*ExhaustMesh, Data("Models\\exhaust\\" + ExhaustModel));
   ExhaustMesh->Enable(false);
 }
@@ -312,6 +316,8 @@ void TCarUnit::FreeGearTextures() {
 void TCarUnit::FreeModels() {
   FreeMesh(ChassisMesh);
   FreeMesh(ShadowMesh);
+  FreeMesh(TireShadowMesh);
+  FreeMesh(ExhaustShadowMesh);
   for (gfx::Mesh*& m : TireMeshes) FreeMesh(m);
   for (gfx::Mesh*& m : RimMeshes) FreeMesh(m);
   FreeMesh(ExhaustMesh);

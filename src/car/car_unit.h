@@ -135,7 +135,9 @@ class TCarUnit {
   int BodyTextureId = -1, TireTextureId = -1, RimTextureId = -1;
   gfx::Mesh* ChassisMesh = nullptr;
   double ChassisRadius = 0;  // m: the chassis model's farthest point from its origin (BuildBody)
-  gfx::Mesh* ShadowMesh = nullptr;
+  gfx::Mesh* ShadowMesh = nullptr;  // the chassis for the shadow map (shadow_caster.h)
+  gfx::Mesh* TireShadowMesh = nullptr;     // one tire for the shadow map, drawn at each tire
+  gfx::Mesh* ExhaustShadowMesh = nullptr;  // the exhaust for the shadow map
   std::array<gfx::Mesh*, 4> TireMeshes{};  // 0 front-left, 1 front-right, 2 rear-left, 3 rear-right
   std::array<gfx::Mesh*, 4> RimMeshes{};
   gfx::Mesh* ExhaustMesh = nullptr;
@@ -285,7 +287,9 @@ class TCarUnit {
   void DrawCarWhole();
   void DrawCarShadow(bool shadowOnly);
   void DrawWheels(bool tiresOnly);
+  void DrawRims();
   void DrawExhausts();
+  void DrawExhausts(gfx::Mesh& exhaust);
   void DrawSuspension();
 
  private:
