@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "car/car_unit.h"
+#include "car/reduced_meshes.h"
 #include "common/engine_objects.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/scene.h"
@@ -81,6 +82,30 @@ void TCarUnit::DrawCarWhole() {
   SetSpecialPaint(SpecialPaint);
   DrawNow(ChassisMesh);
   DrawWheels(false);
+  DrawExhausts();
+}
+
+void TCarUnit::DrawCarReflected() {
+  if (!Initialised || ChassisMesh == nullptr) return;
+  if (ReflectedChassisMesh == nullptr || ReflectedTireMesh == nullptr || ReflectedRimMesh == nullptr) {
+    DrawCarWhole();
+    return;
+  }
+  SetSpecialPaint(SpecialPaint);
+  CopyGroupSettings(*ChassisMesh, *ReflectedChassisMesh);
+  ReflectedChassisMesh->SetMatrix(ChassisMesh->GetMatrix());
+  DrawNow(ReflectedChassisMesh);
+  for (int i = 0; i < 4; ++i) {
+    if (TireMeshes[i] == nullptr) continue;
+    const gfx::Mat4 at = TireDrawMatrix(*this, i);
+    CopyGroupSettings(*TireMeshes[i], *ReflectedTireMesh);
+    ReflectedTireMesh->SetMatrix(at);
+    DrawNow(ReflectedTireMesh);
+    if (RimMeshes[i] == nullptr) continue;
+    CopyGroupSettings(*RimMeshes[i], *ReflectedRimMesh);
+    ReflectedRimMesh->SetMatrix(WithScale(at, TireMeshes[i]->GetScale(), RimMeshes[i]->GetScale()));
+    DrawNow(ReflectedRimMesh);
+  }
   DrawExhausts();
 }
 

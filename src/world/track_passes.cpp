@@ -150,7 +150,7 @@ void TTrackUnit::RenderRoadReflection(TCarUnit* car1, TCarUnit* car2, bool extra
     scene.SetSmallObjectCull(kCarPartPixels / float(std::max(1, cube->Width())));
     for (TCarUnit* car : {car1, car2}) {
       if (!ReflectOnRoad || !Present(car) || !CarInFace(*car, cube->FaceCamera())) continue;
-      car->DrawCarWhole();
+      car->DrawCarReflected();
       car->UpdateStopLights();
       if (extraDraw) car->DrawSuspension();
     }
