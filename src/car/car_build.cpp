@@ -8,6 +8,7 @@
 #include "car/car_sounds.h"
 #include "car/car_unit.h"
 #include "car/part_file.h"
+#include "car/reduced_meshes.h"
 #include "common/engine_objects.h"
 #include "engine/loading_screen.h"
 #include "platform/gfx/material_factory.h"
@@ -26,6 +27,12 @@ gfx::Scene& SceneOrThrow() {
 }
 
 std::string Data(const std::string& path) { return os::ProgramDir() + path; }
+
+// How far the stand-ins' surfaces may move (metres): a fifth of a texel of
+// the shadow map over the default shadow square, a third of a pixel of a
+// road cube face at the nearest a car is reflected.
+constexpr float kShadowError = 0.02f;
+constexpr float kReflectionError = 0.03f;
 
 void FreeMesh(gfx::Mesh*& mesh) {
   if (mesh != nullptr && TV.Scene != nullptr) TV.Scene->DestroyMesh(mesh);
@@ -177,8 +184,9 @@ void TCarUnit::BuildBody() {
   for (const physics::Vec3& p : points) ChassisRadius = std::max(ChassisRadius, double(glm::length(p)));
   if (CarPhysicsReady()) CreateCarBody(*this, points);
 
-  ShadowMesh = ChassisMesh->Copy("mChassis4ShadowMap");
-  ShadowMesh->SetColor({1, 1, 1, 1}, -1);
+  ShadowMesh = MakeShadowCaster(*ChassisMesh, "mChassis4ShadowMap", kShadowError);
+  FreeMesh(ReflectedChassisMesh);
+  ReflectedChassisMesh = MakeLowDetailCopy(*ChassisMesh, "mChassis4Reflection", kReflectionError);
 
   ChassisMesh->SetScale({1, 1, 1});
   ApplyBodyMaterials();
@@ -229,6 +237,10 @@ void TCarUnit::BuildTires(bool rebuild) {
   }
   const float d = float(RimDiameter);
   tire.SetScale({float(TireWidthM) / kTireModelWidth, d, d});
+  FreeMesh(TireShadowMesh);
+  TireShadowMesh = MakeShadowCaster(tire, "tire4ShadowMap", kShadowError);
+  FreeMesh(ReflectedTireMesh);
+  ReflectedTireMesh = MakeLowDetailCopy(tire, "tire4Reflection", kReflectionError);
   for (int i = 1; i < 4; ++i) TireMeshes[i] = tire.Duplicate("tire" + std::to_string(i));
   for (gfx::Mesh* m : TireMeshes) ApplyMaterialFile(*m, Data("Models\\Tires\\" + TireModel));
   if (CarPhysicsReady()) AttachCarWheels(*this);
@@ -248,6 +260,8 @@ void TCarUnit::BuildRims(bool rebuild) {
   rim.Enable(false);
   const float d = float(RimDiameter);
   rim.SetScale({float(TireWidthM) / kRimModelWidth, d, d});
+  FreeMesh(ReflectedRimMesh);
+  ReflectedRimMesh = MakeLowDetailCopy(rim, "rim4Reflection", kReflectionError);
   for (int i = 1; i < 4; ++i) RimMeshes[i] = rim.Duplicate("rim" + std::to_string(i));
   for (gfx::Mesh* m : RimMeshes) {
     for (int grp = 0; grp < m->GroupCount(); ++grp) m->SetDoubleSided(true, grp);
@@ -260,6 +274,8 @@ void TCarUnit::BuildExhaust(bool rebuild) {
   if (rebuild || ExhaustMesh != nullptr) FreeMesh(ExhaustMesh);
   ExhaustMesh = scene.CreateMeshBuilder("mChassis");
   ExhaustMesh->LoadTVM(Data("Models\\exhaust\\" + ExhaustModel + ".tvm"), false);
+  FreeMesh(ExhaustShadowMesh);
+  ExhaustShadowMesh = MakeShadowCaster(*ExhaustMesh, "exhaust4ShadowMap", kShadowError);
   ApplyMaterialFile(*ExhaustMesh, Data("Models\\exhaust\\" + ExhaustModel));
   ExhaustMesh->Enable(false);
 }
@@ -312,6 +328,11 @@ void TCarUnit::FreeGearTextures() {
 void TCarUnit::FreeModels() {
   FreeMesh(ChassisMesh);
   FreeMesh(ShadowMesh);
+  FreeMesh(TireShadowMesh);
+  FreeMesh(ExhaustShadowMesh);
+  FreeMesh(ReflectedChassisMesh);
+  FreeMesh(ReflectedTireMesh);
+  FreeMesh(ReflectedRimMesh);
   for (gfx::Mesh*& m : TireMeshes) FreeMesh(m);
   for (gfx::Mesh*& m : RimMeshes) FreeMesh(m);
   FreeMesh(ExhaustMesh);

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "car/car_unit.h"
+#include "car/reduced_meshes.h"
 #include "common/engine_objects.h"
 #include "platform/gfx/mesh.h"
 #include "platform/gfx/scene.h"
@@ -31,11 +32,21 @@ void SetSpecialPaint(bool on) {
 
 bool ValidGroup(const gfx::Mesh& m, int group) { return group >= 0 && group < m.GroupCount(); }
 
-// The transform of `from` with its own scale taken out and `scale` put in.
-gfx::Mat4 WithScale(const gfx::Mesh& from, const gfx::Vec3& scale) {
-  const gfx::Vec3 s = from.GetScale();
+// A transform of scale `s` with its scale taken out and `scale` put in.
+gfx::Mat4 WithScale(const gfx::Mat4& m, const gfx::Vec3& s, const gfx::Vec3& scale) {
   const gfx::Vec3 inv{s.x != 0 ? 1 / s.x : 1, s.y != 0 ? 1 / s.y : 1, s.z != 0 ? 1 / s.z : 1};
-  return from.GetMatrix() * glm::scale(gfx::Mat4(1.0f), inv) * glm::scale(gfx::Mat4(1.0f), scale);
+  return m * glm::scale(gfx::Mat4(1.0f), inv) * glm::scale(gfx::Mat4(1.0f), scale);
+}
+
+// Where tire i of `car` is drawn this frame.
+gfx::Mat4 TireDrawMatrix(const TCarUnit& car, int i) {
+  const gfx::Mesh& tire = *car.TireMeshes[std::size_t(i)];
+  // Front tires tuck in a little under steering lock, so the tread does
+  // not show through the arch.
+  if (!car.TireTrick || i >= 2) return tire.GetMatrix();
+  const gfx::Vec3 along = gfx::TransformDirection(gfx::RotationMatrix(tire.GetRotation()),
+                                                  {0, 0, float(-std::abs(car.Steer) * 0.002)});
+  return glm::translate(gfx::Mat4(1.0f), along) * tire.GetMatrix();
 }
 
 }  // namespace
@@ -74,14 +85,48 @@ void TCarUnit::DrawCarWhole() {
   DrawExhausts();
 }
 
+void TCarUnit::DrawCarReflected() {
+  if (!Initialised || ChassisMesh == nullptr) return;
+  if (ReflectedChassisMesh == nullptr || ReflectedTireMesh == nullptr || ReflectedRimMesh == nullptr) {
+    DrawCarWhole();
+    return;
+  }
+  SetSpecialPaint(SpecialPaint);
+  CopyGroupSettings(*ChassisMesh, *ReflectedChassisMesh);
+  ReflectedChassisMesh->SetMatrix(ChassisMesh->GetMatrix());
+  DrawNow(ReflectedChassisMesh);
+  for (int i = 0; i < 4; ++i) {
+    if (TireMeshes[i] == nullptr) continue;
+    const gfx::Mat4 at = TireDrawMatrix(*this, i);
+    CopyGroupSettings(*TireMeshes[i], *ReflectedTireMesh);
+    ReflectedTireMesh->SetMatrix(at);
+    DrawNow(ReflectedTireMesh);
+    if (RimMeshes[i] == nullptr) continue;
+    CopyGroupSettings(*RimMeshes[i], *ReflectedRimMesh);
+    ReflectedRimMesh->SetMatrix(WithScale(at, TireMeshes[i]->GetScale(), RimMeshes[i]->GetScale()));
+    DrawNow(ReflectedRimMesh);
+  }
+  DrawExhausts();
+}
+
 void TCarUnit::DrawCarShadow(bool shadowOnly) {
   if (!Initialised || ChassisMesh == nullptr) return;
   if (ShadowMesh != nullptr) {
     ShadowMesh->SetMatrix(ChassisMesh->GetMatrix());
     DrawNow(ShadowMesh);
   }
-  DrawWheels(shadowOnly);
-  DrawExhausts();
+  if (TireShadowMesh == nullptr) {
+    DrawWheels(shadowOnly);
+  } else {
+    for (int i = 0; i < 4; ++i) {
+      if (TireMeshes[i] == nullptr) continue;
+      TireShadowMesh->SetMatrix(TireDrawMatrix(*this, i));
+      DrawNow(TireShadowMesh);
+    }
+    if (!shadowOnly) DrawRims();
+  }
+  if (ExhaustShadowMesh != nullptr) DrawExhausts(*ExhaustShadowMesh);
+  else DrawExhausts();
 }
 
 void TCarUnit::DrawWheels(bool tiresOnly) {
@@ -90,31 +135,38 @@ void TCarUnit::DrawWheels(bool tiresOnly) {
     gfx::Mesh* tire = TireMeshes[i];
     if (tire == nullptr) continue;
     const gfx::Mat4 saved = tire->GetMatrix();
-    // Front tires tuck in a little under steering lock, so the tread does
-    // not show through the arch.
-    const bool tuck = TireTrick && i < 2;
-    if (tuck) tire->MoveRelative({0, 0, float(-std::abs(Steer) * 0.002)});
+    tire->SetMatrix(TireDrawMatrix(*this, i));
     DrawNow(tire);
+    tire->SetMatrix(saved);
+  }
+  if (!tiresOnly) DrawRims();
+}
+
+void TCarUnit::DrawRims() {
+  for (int i = 0; i < 4; ++i) {
+    gfx::Mesh* tire = TireMeshes[i];
     gfx::Mesh* rim = RimMeshes[i];
-    if (!tiresOnly && rim != nullptr) {
-      const gfx::Vec3 rimScale = rim->GetScale();
-      rim->SetMatrix(WithScale(*tire, rimScale));
-      DrawNow(rim);
-    }
-    if (tuck) tire->SetMatrix(saved);
+    if (tire == nullptr || rim == nullptr) continue;
+    const gfx::Vec3 rimScale = rim->GetScale();
+    rim->SetMatrix(WithScale(TireDrawMatrix(*this, i), tire->GetScale(), rimScale));
+    DrawNow(rim);
   }
 }
 
 void TCarUnit::DrawExhausts() {
-  if (!Initialised || ExhaustMesh == nullptr || ChassisMesh == nullptr) return;
+  if (ExhaustMesh != nullptr) DrawExhausts(*ExhaustMesh);
+}
+
+void TCarUnit::DrawExhausts(gfx::Mesh& exhaust) {
+  if (!Initialised || ChassisMesh == nullptr) return;
   const gfx::Vec3 rot = ChassisMesh->GetRotation();
   const gfx::Vec3 p{float(ExhaustPos.x), float(ExhaustPos.y), float(ExhaustPos.z)};
-  ExhaustMesh->SetPosition(ChassisMesh->LocalToWorld(p));
-  ExhaustMesh->SetRotation(rot);
-  DrawNow(ExhaustMesh);
+  exhaust.SetPosition(ChassisMesh->LocalToWorld(p));
+  exhaust.SetRotation(rot);
+  DrawNow(&exhaust);
   if (ExhaustCount >= 2) {
-    ExhaustMesh->SetPosition(ChassisMesh->LocalToWorld({-p.x, p.y, p.z}));
-    DrawNow(ExhaustMesh);
+    exhaust.SetPosition(ChassisMesh->LocalToWorld({-p.x, p.y, p.z}));
+    DrawNow(&exhaust);
   }
 }
 

@@ -135,7 +135,15 @@ class TCarUnit {
   int BodyTextureId = -1, TireTextureId = -1, RimTextureId = -1;
   gfx::Mesh* ChassisMesh = nullptr;
   double ChassisRadius = 0;  // m: the chassis model's farthest point from its origin (BuildBody)
+  // Stand-ins with fewer draws and triangles (reduced_meshes.h): for the
+  // shadow map the chassis, one tire drawn at each tire and the exhaust; for
+  // the road's reflection the chassis, one tire and one rim.
   gfx::Mesh* ShadowMesh = nullptr;
+  gfx::Mesh* TireShadowMesh = nullptr;
+  gfx::Mesh* ExhaustShadowMesh = nullptr;
+  gfx::Mesh* ReflectedChassisMesh = nullptr;
+  gfx::Mesh* ReflectedTireMesh = nullptr;
+  gfx::Mesh* ReflectedRimMesh = nullptr;
   std::array<gfx::Mesh*, 4> TireMeshes{};  // 0 front-left, 1 front-right, 2 rear-left, 3 rear-right
   std::array<gfx::Mesh*, 4> RimMeshes{};
   gfx::Mesh* ExhaustMesh = nullptr;
@@ -283,9 +291,14 @@ class TCarUnit {
   void DrawCar(bool withDriver);
   void DrawCarGlass();
   void DrawCarWhole();
+  // The car in the road's reflection: the stand-ins, each group as the car's
+  // own mesh has it now.
+  void DrawCarReflected();
   void DrawCarShadow(bool shadowOnly);
   void DrawWheels(bool tiresOnly);
+  void DrawRims();
   void DrawExhausts();
+  void DrawExhausts(gfx::Mesh& exhaust);
   void DrawSuspension();
 
  private:

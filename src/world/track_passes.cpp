@@ -1,6 +1,7 @@
 // The render passes a location runs before the scene is drawn: the car
 // shadow map, the head-light rays on the road, the car's reflection cube and
 // the road reflection cube.
+#include <algorithm>
 #include <cmath>
 #include <glm/glm.hpp>
 #include <string>
@@ -28,6 +29,10 @@ namespace {
 bool Present(const TCarUnit* car) { return car != nullptr && car->Initialised && car->ChassisMesh != nullptr; }
 
 gfx::Vec3 CarPosition(const TCarUnit& car) { return car.ChassisMesh->GetPosition(); }
+
+// A car's part narrower than this many pixels of a road cube face is left
+// out of the road's reflection.
+constexpr float kCarPartPixels = 4.0f;
 
 // The camera values both cube passes use: field of view, far and near plane.
 void SetCubeCamera(gfx::RenderSurface& cube) { cube.SetCubeCamera(90, 1000, 0.18f); }
@@ -136,14 +141,20 @@ void TTrackUnit::RenderRoadReflection(TCarUnit* car1, TCarUnit* car2, bool extra
   cube->SetCubeCenter({eye.x, -eye.y, eye.z});
   SetCubeCamera(*cube);
   CubeFeedbackGuard guard(*engine_.Scene, *cube, engine_.Textures->GetTexture("blacktex"));
-  RenderCubeFaces(*engine_.Scene, *cube, RoadReflectionFaces(*engine_.MainCamera), [&] {
+  gfx::Scene& scene = *engine_.Scene;
+  RenderCubeFaces(scene, *cube, RoadReflectionFaces(*engine_.MainCamera), [&] {
     RenderReflectedSlots();
+    // The cars' parts that are only a few pixels of the face are a few
+    // smeared pixels of the road: a car is drawn with its big parts only.
+    const float slotCull = scene.SmallObjectCull();
+    scene.SetSmallObjectCull(kCarPartPixels / float(std::max(1, cube->Width())));
     for (TCarUnit* car : {car1, car2}) {
       if (!ReflectOnRoad || !Present(car) || !CarInFace(*car, cube->FaceCamera())) continue;
-      car->DrawCarWhole();
+      car->DrawCarReflected();
       car->UpdateStopLights();
       if (extraDraw) car->DrawSuspension();
     }
+    scene.SetSmallObjectCull(slotCull);
   });
   engine_.Scene->GetEngine().Passes().Mark("road cube");
 }

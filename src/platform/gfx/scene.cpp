@@ -316,6 +316,26 @@ void Scene::RenderSorted(const std::vector<Mesh*>& meshes) {
   engine_.Record().CulledObjects = culled_;
 }
 
+Scene::GroupCull::GroupCull(const Scene& scene, const Mesh& mesh) : camera_(*scene.camera_), world_(mesh.GetMatrix()) {
+  // Only while a small-object cull is set (the reflection faces): there a
+  // mesh is often a car or a street piece of many parts of which a face sees
+  // few, and each part left out is a draw saved. The main view draws every
+  // part of what it draws.
+  if (scene.smallCull_ <= 0 || camera_.Orthographic() || scene.IsBillboard(&mesh)) return;
+  active_ = true;
+  tooSmall_ = scene.smallCull_ * std::tan(glm::radians(camera_.FieldOfView()) * 0.5f);
+  scale_ = std::max({glm::length(Vec3(world_[0])), glm::length(Vec3(world_[1])), glm::length(Vec3(world_[2]))});
+}
+
+bool Scene::GroupCull::LeavesOut(const GroupGeometry& geometry) const {
+  BoundingBox box;
+  if (!active_ || !geometry.Bounds(box)) return false;
+  const Vec3 centre = TransformPoint(world_, box.Center());
+  const float radius = box.Radius() * scale_;
+  const float depth = glm::length(centre - camera_.GetPosition());
+  return radius < tooSmall_ * depth || !camera_.SphereVisible(centre, radius);
+}
+
 void Scene::DrawMesh(Mesh& mesh) {
   if (!mesh.Enabled()) return;
   engine_.Renderer2D().Flush();  // 2D drawn before stays under the 3D
@@ -347,11 +367,12 @@ void Scene::DrawMesh(Mesh& mesh) {
       UI("FogEnable", state.Fog.Enabled ? 1 : 0), U("Time", float(state.TimeSeconds)),
       U("ViewportSize", Vec2(float(engine_.Width()), float(engine_.Height())))};
   auto& geo = mesh.Geometry();
+  const GroupCull groupCull(*this, mesh);
   for (int gi = 0; gi < mesh.GroupCount(); ++gi) {
     const MeshGroup& g = mesh.Group(gi);
     if (!g.Enabled) continue;
     GroupGeometry& gg = *geo[std::size_t(gi)];
-    if (gg.Indices.empty()) continue;
+    if (gg.Indices.empty() || groupCull.LeavesOut(gg)) continue;
     if (gg.Dirty || !gg.Gpu) {
       if (gg.Gpu) backend.DeleteGeometry(gg.Gpu);
       gg.Gpu = backend.CreateGeometry(&gg.Vertices[0].Position.x, gg.Vertices.size(), gg.Indices.data(),

@@ -84,7 +84,8 @@ class Scene {
   // Leaves out of RenderAll/RenderList the meshes whose bounding sphere is
   // narrower than this fraction of the view's width where it stands (one
   // pixel of a small reflection face: 1 / its side); 0, the default, keeps
-  // every mesh however small.
+  // every mesh however small. While it is set, DrawMesh also leaves out the
+  // groups of a mesh that are that small or outside the view.
   void SetSmallObjectCull(float viewFraction) { smallCull_ = std::max(0.0f, viewFraction); }
   float SmallObjectCull() const { return smallCull_; }
 
@@ -120,6 +121,19 @@ class Scene {
   void DrawAtmosphere();
 
  private:
+  // Which groups of one mesh DrawMesh leaves out under the small-object cull.
+  class GroupCull {
+   public:
+    GroupCull(const Scene& scene, const Mesh& mesh);
+    bool LeavesOut(const GroupGeometry& geometry) const;
+
+   private:
+    const Camera& camera_;
+    Mat4 world_;
+    bool active_ = false;
+    float tooSmall_ = 0, scale_ = 1;
+  };
+
   void RenderSorted(const std::vector<Mesh*>& meshes);
   // The effect passes a draw of the mesh would run, into the record.
   void RecordEffects(const Mesh& mesh);
