@@ -279,9 +279,7 @@ void Scene::RenderSorted(const std::vector<Mesh*>& meshes) {
   std::vector<Item> items;
   items.reserve(meshes.size());
   Vec3 eye = camera_->GetPosition();
-  // Radius per metre of distance under which a mesh is too small to draw.
-  const float tooSmall =
-      smallCull_ > 0 && !camera_->Orthographic() ? smallCull_ * std::tan(glm::radians(camera_->FieldOfView()) * 0.5f) : 0;
+  const float tooSmall = TooSmallPerMetre();
   for (Mesh* m : meshes) {
     if (!m || !m->Enabled() || m->GroupCount() == 0) continue;
     Vec3 c;
@@ -316,14 +314,19 @@ void Scene::RenderSorted(const std::vector<Mesh*>& meshes) {
   engine_.Record().CulledObjects = culled_;
 }
 
+float Scene::TooSmallPerMetre() const {
+  if (smallCull_ <= 0 || camera_ == nullptr || camera_->Orthographic()) return 0;
+  return smallCull_ * std::tan(glm::radians(camera_->FieldOfView()) * 0.5f);
+}
+
 Scene::GroupCull::GroupCull(const Scene& scene, const Mesh& mesh) : camera_(*scene.camera_), world_(mesh.GetMatrix()) {
   // Only while a small-object cull is set (the reflection faces): there a
   // mesh is often a car or a street piece of many parts of which a face sees
   // few, and each part left out is a draw saved. The main view draws every
   // part of what it draws.
-  if (scene.smallCull_ <= 0 || camera_.Orthographic() || scene.IsBillboard(&mesh)) return;
+  tooSmall_ = scene.TooSmallPerMetre();
+  if (tooSmall_ <= 0 || scene.IsBillboard(&mesh)) return;
   active_ = true;
-  tooSmall_ = scene.smallCull_ * std::tan(glm::radians(camera_.FieldOfView()) * 0.5f);
   scale_ = std::max({glm::length(Vec3(world_[0])), glm::length(Vec3(world_[1])), glm::length(Vec3(world_[2]))});
 }
 

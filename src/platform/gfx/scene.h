@@ -134,6 +134,9 @@ class Scene {
     float tooSmall_ = 0, scale_ = 1;
   };
 
+  // Under the small-object cull: the bounding radius per metre of distance
+  // below which a mesh or group is too small to draw; 0 when nothing is.
+  float TooSmallPerMetre() const;
   void RenderSorted(const std::vector<Mesh*>& meshes);
   // The effect passes a draw of the mesh would run, into the record.
   void RecordEffects(const Mesh& mesh);
